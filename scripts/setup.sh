@@ -21,6 +21,9 @@ packages+=(neovim)
 command -v node >/dev/null && command -v npm >/dev/null || packages+=(nodejs npm)
 # The test of the git diff driver runs git.
 packages+=(git)
+# The suite runs once more under an Italian locale (.ci/run), which
+# locale-gen makes from the locales package.
+packages+=(locales)
 # Without recommends: wine would bring in sound, video and printing support.
 windows_packages=()
 for extra in "$@"; do
@@ -41,9 +44,9 @@ missing_of() {
 }
 mapfile -t missing < <(missing_of "${packages[@]}")
 mapfile -t windows_missing < <(missing_of "${windows_packages[@]}")
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
 if [ ${#missing[@]} -gt 0 ] || [ ${#windows_missing[@]} -gt 0 ]; then
-  sudo_cmd=""
-  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
   $sudo_cmd apt-get update
   if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y "${missing[@]}"
@@ -52,6 +55,14 @@ if [ ${#missing[@]} -gt 0 ] || [ ${#windows_missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y --no-install-recommends \
       "${windows_missing[@]}"
   fi
+fi
+
+# The Italian locale, generated once: an Italian author's machine runs the
+# suite under it.
+if ! locale -a 2>/dev/null | grep -qix 'it_IT\.utf-\?8'; then
+  [ -f /etc/locale.gen ] && $sudo_cmd sed -i 's/^# *\(it_IT\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -qx 'it_IT\.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'it_IT.UTF-8 UTF-8' | $sudo_cmd tee -a /etc/locale.gen >/dev/null
+  $sudo_cmd locale-gen
 fi
 
 # The npm packages of the language server's tests, as the lock file pins them.

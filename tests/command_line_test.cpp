@@ -98,15 +98,15 @@ TEST(CommandLine, HelpAndUsageErrorsSpeakTheUsersLanguage) {
       {italian, {"--help"}, "Uso: scenario-compiler [OPZIONI] [COMANDO]", 0},
       {italian, {"--help"}, "  export                      Scrive i cinque testi incorporati e si ferma", 0},
       {italian, {"compile", "--help"}, "  --train TEXT=593            Numero del treno", 0},
-      {italian, {"compil"}, "scenario-compiler: comando 'compil' sconosciuto; forse intendevi 'compile'?", 64},
+      {italian, {"compil"}, "scenario-compiler: comando \"compil\" sconosciuto; forse intendevi \"compile\"?", 64},
       {italian, {"compile", "--reprot", "r.json"},
-       "scenario-compiler: opzione '--reprot' sconosciuta per compile; forse intendevi '--report'?", 64},
+       "scenario-compiler: opzione \"--reprot\" sconosciuta per compile; forse intendevi \"--report\"?", 64},
       {italian, {"check", "--base", "a/b"}, "scenario-compiler: --base non può contenere un separatore di percorso", 64},
-      {italian, {"frobnicate"}, "Eseguire con --help per altre informazioni.", 64},
+      {italian, {"frobnicate"}, "Usa --help per altre informazioni.", 64},
       {italian, {"explain", "--help"}, "Opzioni:\n  -h,--help                   Stampa questo aiuto ed esce", 0},
-      {italian, {"explain", "S2S"}, "scenario-compiler: nessuna segnalazione ha l'identificativo 'S2S'; forse intendevi 'S2'?", 64},
+      {italian, {"explain", "S2S"}, "scenario-compiler: nessuna segnalazione ha l'identificativo \"S2S\"; forse intendevi \"S2\"?", 64},
       {italian, {"explain", "F1251"},
-       "F1251: un oggetto nella cella 1 ha raggiunto il secondo timbro di integrità", 0},
+       "F1251: un oggetto nella cella 1 ha raggiunto il secondo sigillo di integrità", 0},
       {c_locale, {"--help"}, "Usage: scenario-compiler [OPTIONS] [SUBCOMMAND]", 0},
       {c_locale, {"explain", "F1251"}, "F1251: an object in cell 1 reached the second integrity stamp", 0},
       {c_locale, {"compil"}, "scenario-compiler: unknown command 'compil'; did you mean 'compile'?", 64},
@@ -131,6 +131,43 @@ TEST(CommandLine, HelpAndUsageErrorsSpeakTheUsersLanguage) {
     for (const char* heading : {"\nOptions:", "\nPositionals:", "\nSubcommands:"}) {
       EXPECT_EQ(result.out.find(heading), std::string::npos) << command << "\n" << result.out;
     }
+  }
+}
+
+// The program reads the locale of messages from the environment as gettext
+// does: LC_ALL, then LC_MESSAGES, then LANG; a C locale gives English whatever
+// LANGUAGE says, any other lets LANGUAGE choose.
+TEST(CommandLine, LanguageFollowsTheLocaleOfMessages) {
+  struct Case {
+    const char* language;
+    const char* lc_all;
+    const char* lc_messages;
+    const char* lang;
+    bool italian;
+  };
+  const Case cases[] = {
+      {"", "", "it_IT.UTF-8", "C", true},             // LC_MESSAGES alone
+      {"", "", "it_IT.UTF-8", "", true},
+      {"", "", "C", "it_IT.UTF-8", false},            // LC_MESSAGES before LANG
+      {"", "C", "it_IT.UTF-8", "", false},            // LC_ALL before LC_MESSAGES
+      {"", "it_IT.UTF-8", "C", "C", true},
+      {"it", "", "C", "it_IT.UTF-8", false},          // a C locale of messages
+      {"it", "", "en_US.UTF-8", "C", true},           // LANGUAGE over the locale
+      {"en:it", "", "it_IT.UTF-8", "C", false},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    ProgramOptions options = in_folder(dir.path());
+    options.environment = {{"LANGUAGE", c.language}, {"LC_ALL", c.lc_all},
+                           {"LC_MESSAGES", c.lc_messages}, {"LANG", c.lang}};
+    const ProgramResult result = run_program({"explain", "F1251"}, options);
+    EXPECT_EQ(result.exit_status, 0);
+    const std::string expected =
+        c.italian ? "F1251: un oggetto nella cella 1 ha raggiunto il secondo sigillo di integrità\n"
+                  : "F1251: an object in cell 1 reached the second integrity stamp\n";
+    EXPECT_EQ(result.out.substr(0, expected.size()), expected)
+        << "LANGUAGE=" << c.language << " LC_ALL=" << c.lc_all
+        << " LC_MESSAGES=" << c.lc_messages << " LANG=" << c.lang << "\n" << result.out;
   }
 }
 

@@ -152,7 +152,7 @@ TEST_F(AuthorCommands, CheckSpeaksTheLanguageOfTheLocaleInTheFormEditorsRead) {
   EXPECT_EQ(result.out,
             "Abc_linea.txt:10:1: warning: questo formato di sorgente non ha commenti: la riga "
             "viene letta come ogni altra; per escludere una voce, metti un \"-\" davanti alla sua "
-            "parola chiave (un campo che contiene \"-\" viene scartato dai lettori) "
+            "parola chiave (un campo che contiene \"-\" viene scartato in lettura) "
             "[comment-marker]\n"
             "# the profile\n"
             "^~~~~~~~~~~~~\n"

@@ -136,7 +136,7 @@ TEST_F(DecompileCommand, SpeaksItalianAndWritesTheSameSources) {
   ProgramResult made = run_program(
       {"decompile", "--dir", dir_.path().string(), "--out", folder}, italian);
   ASSERT_EQ(made.exit_status, 0) << made.err;
-  EXPECT_EQ(made.err, "scenario-compiler: creata la cartella '" + folder + "'\n" +
+  EXPECT_EQ(made.err, "scenario-compiler: creata la cartella \"" + folder + "\"\n" +
                           "scenario-compiler: scritto " + folder + "/" + kLine + "\n" +
                           "scenario-compiler: scritto " + folder + "/" + kTrain + "\n");
   ASSERT_EQ(decompile({"--out", out("")}).exit_status, 0);
@@ -147,8 +147,8 @@ TEST_F(DecompileCommand, SpeaksItalianAndWritesTheSameSources) {
   ProgramResult kept = run_program(
       {"decompile", "--dir", dir_.path().string(), "--out", folder}, italian);
   EXPECT_EQ(kept.exit_status, 3);
-  EXPECT_EQ(kept.err, "scenario-compiler: '" + folder + "/" + kTrain +
-                          "' è diverso dalla sorgente decompilata; non è stato scritto nulla "
+  EXPECT_EQ(kept.err, "scenario-compiler: \"" + folder + "/" + kTrain +
+                          "\" è diverso dalla sorgente decompilata; non è stato scritto nulla "
                           "(--force lo sostituisce)\n");
 
   ProgramResult same = run_program({"diff", dir_.path().string(), out("")}, italian);

@@ -37,7 +37,7 @@ def main() -> int:
                 ("share/man/man1/scenario-compiler.1",
                  ["SYNOPSIS", "COMMANDS", "OPTIONS", "EXIT STATUS", "EXAMPLES"]),
                 ("share/man/it/man1/scenario-compiler.1",
-                 ["SINOSSI", "COMANDI", "OPZIONI", "STATO D'USCITA", "ESEMPI"])]:
+                 ["SINOSSI", "COMANDI", "OPZIONI", "CODICE DI USCITA", "ESEMPI"])]:
             page = os.path.join(prefix, page_path)
             rendered = subprocess.run(["man", "--warnings", "-l", page], capture_output=True,
                                       text=True, env=dict(os.environ, MANWIDTH="80",

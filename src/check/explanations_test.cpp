@@ -104,7 +104,7 @@ TEST(Explanations, SpeakItalian) {
             "close-tunnels: una galleria subito dopo un'altra, registrata con il tipo 3\n"
             "\n"
             "Una galleria inizia al più 150 m dopo la fine della galleria che la precede nella\n"
-            "sorgente. Il lettore registra una tale galleria con il tipo 3 (conta anche uno spazio di\n"
+            "sorgente. La lettura registra una tale galleria con il tipo 3 (conta anche uno spazio di\n"
             "esattamente 150 m), qualunque tipo indichi la voce; i suoi marcatori restano come chiede\n"
             "la voce.\n"
             "\n"
@@ -143,11 +143,11 @@ TEST(Explanations, TextInEnglishAndItalian) {
        "\n"
        "Fix: Move the object to 25 m or later.\n"},
       {"F1251", Language::italian,
-       "F1251: un oggetto nella cella 1 ha raggiunto il secondo timbro di integrità\n"
+       "F1251: un oggetto nella cella 1 ha raggiunto il secondo sigillo di integrità\n"
        "\n"
-       "La cella 1 (progressive da 0 a 24 m) è riservata ai timbri di integrità. Un oggetto\n"
+       "La cella 1 (progressive da 0 a 24 m) è riservata ai sigilli di integrità. Un oggetto\n"
        "nella cella 1 con il primo valore zero ma il secondo diverso da zero ha raggiunto il\n"
-       "secondo timbro. La compilazione mostra \" Errore n. 1251\" e non scrive alcun file dello\n"
+       "secondo sigillo. La compilazione mostra \" Errore n. 1251\" e non scrive alcun file dello\n"
        "scenario.\n"
        "\n"
        "Esempio (sorgente del treno):\n"

@@ -36,7 +36,7 @@ test('under an Italian locale a finding, its fix, hover, hints and completion ar
       textDocument: { uri }, position: { line: station.line, character } })).contents.value;
     assert.match(await hover(2), /\*\*stazione\*\*: stazione\n\n1\. progressiva in metri/);
     const position = await hover(station.text.indexOf('121050') + 2);
-    assert.match(position, /\*\*progressiva in metri\*\*, valore 1 della voce «stazione»/);
+    assert.match(position, /\*\*progressiva in metri\*\*, valore 1 della voce "stazione"/);
     assert.match(position, /unità: m\n\nintervallo: da 0 a /);
     assert.match(position, /km 121\+050, cella 2421/);
     assert.match(position, /il modello compilato alla cella 2421: .*limite di velocità 170 km\/h; pendenza 2 per mille/);

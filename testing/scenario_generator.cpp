@@ -413,9 +413,27 @@ class Generator {
     for (const std::int64_t c : distinct) {
       if (!free(c)) return false;
     }
+    // The code-reduction pass needs a free cell in each band before the
+    // start board, and within a slow restriction a free cell every 8: kept
+    // free of the objects placed after it.
+    std::vector<std::int64_t> kept;
+    for (const std::int64_t near : {5, 11, 18}) {
+      std::optional<std::int64_t> band;
+      for (std::int64_t d = near; d <= near + 2 && !band; ++d) {
+        if (free(start_cell - d) && std::find(distinct.begin(), distinct.end(), start_cell - d) == distinct.end()) {
+          band = start_cell - d;
+        }
+      }
+      if (start_cell > near + 2 && !band) return false;
+      if (band) kept.push_back(*band);
+    }
     for (const std::int64_t c : distinct) take(c);
+    for (const std::int64_t c : kept) take(c);
     const std::int64_t v = crowded_ && pick_.chance(50) ? 5 * pick_.between(4, 21)
                                                        : 5 * pick_.between(6, 30);
+    if (v < 110) {
+      for (std::int64_t c = start_cell + 1; c < cells[1]; ++c) take(c);
+    }
     const std::int64_t d_v = pick_.chance(60) ? 0 : v + 10 * pick_.between(-2, 2);
     train_.sections[kRestrictions].push_back(
         entry("rallentamento", {x, v, l, pick_.between(0, 1), f_ta, d_v}, x));
@@ -598,6 +616,17 @@ class Generator {
       }
       if (outcome.status >= 11 && outcome.status <= 13) {
         drop_train_objects_near(outcome.position, 1600);
+        // A restriction whose start board took its end board's cell walks
+        // on to the next end board: the last one before the place goes too.
+        Items& restrictions = train_.sections[kRestrictions];
+        auto walked = restrictions.end();
+        for (auto it = restrictions.begin(); it != restrictions.end(); ++it) {
+          if (!it->title && it->position <= outcome.position &&
+              (walked == restrictions.end() || it->position > walked->position)) {
+            walked = it;
+          }
+        }
+        if (walked != restrictions.end()) restrictions.erase(walked);
         continue;
       }
       break;

@@ -97,6 +97,30 @@ TEST_F(DecompileCommand, BuiltinFilesGiveTheBuiltinEntriesAndTheSameBytes) {
   EXPECT_NE(line.find("Orvale_Varcona_593.sim (fnv1a 62ed51b1cfae55aa)"), std::string::npos);
 }
 
+// A line of 167 km whose station's approach cells meet a signal's and a speed
+// change: compiled with the default options, its two sources removed, the
+// files decompile to sources that compile to the same three files.
+TEST(DecompileLongLine, StationApproachBesideASignalComesBackExactly) {
+  TempDir dir("decompile approach");
+  const fs::path data = fs::path(SOURCE_DIR) / "tests" / "data" / "station_approach";
+  for (const char* source : {kLine, kTrain}) write_file(dir.file(source), read_file(data / source));
+  ProgramResult compiled = run_program({"compile", "--dir", dir.path().string(), "--quiet"});
+  ASSERT_EQ(compiled.exit_status, 0) << compiled.err;
+  for (const char* source : {kLine, kTrain}) fs::remove(dir.file(source));
+  ProgramResult made = run_program({"decompile", "--dir", dir.path().string()});
+  ASSERT_EQ(made.exit_status, 0) << made.err;
+  const fs::path again = dir.path() / "again";
+  fs::create_directory(again);
+  for (const char* source : {kLine, kTrain}) {
+    write_file(again / source, read_file(dir.file(source)));
+  }
+  ProgramResult recompiled = run_program({"compile", "--dir", again.string(), "--quiet"});
+  ASSERT_EQ(recompiled.exit_status, 0) << recompiled.err;
+  for (const char* file : kFiles) {
+    EXPECT_EQ(read_file(again / file), read_file(dir.file(file))) << file;
+  }
+}
+
 TEST_F(DecompileCommand, WithoutThePlanGeometryTheSourcesSaySo) {
   fs::remove(dir_.file("Orvale_Varcona_linea.dat"));
   ASSERT_EQ(decompile().exit_status, 0);

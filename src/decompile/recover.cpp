@@ -883,26 +883,58 @@ class Recovery {
                                station_writes_.begin() + static_cast<std::ptrdiff_t>(items.size()));
     const std::size_t station_count = items.size();
     std::vector<std::pair<std::size_t, std::size_t>> before;  // (item, station item)
+    struct SignalCell {
+      std::int32_t c;
+      TrackCell cell;
+    };
+    std::vector<SignalCell> signals;
     for (std::int32_t c = 0; c <= n_; ++c) {
       const bool under = under_stop_marker(c) == Under::signal;
       if (grid_[c].kind != cell_kind::kSignal && !under) continue;
       TrackCell cell = grid_[c];
       if (under) {
         cell.val_a = 0;
-        // The signal comes before the station whose stop marker covers it.
-        if (grid_[c].val_a >= 1 && static_cast<std::size_t>(grid_[c].val_a) <= station_count) {
-          before.emplace_back(items.size(), static_cast<std::size_t>(grid_[c].val_a) - 1);
+        // The signal comes before every station whose stop marker covers
+        // it: the marker's row names the last of them, which may be one
+        // whose record stopped the reading.
+        for (std::size_t j = 0; j < station_count; ++j) {
+          const TableRow& station = row(static_cast<std::int32_t>(j) + table_row::kFirstStation);
+          if (station.kind < 25 && std::int64_t{station.num_b} / 50 - 1 == c) {
+            before.emplace_back(items.size() + signals.size(), j);
+          }
         }
       }
-      items.push_back(signal_entry(c, cell));
-      const std::int64_t types = signal_types(c, cell);
-      Writes marks;
-      for (std::int64_t k = 1; k <= 4; ++k) {
-        if (grid_.contains(std::int64_t{c} - 2 * k)) {
-          marks.emplace_back(std::int64_t{c} - 2 * k, low8(types * 10 + k));
+      signals.push_back({c, cell});
+    }
+    // Each signal's 3 × sx + dx, first from its own `val_d`, then once more
+    // with the approach codes no other entry can have written.
+    std::vector<std::int64_t> types(signals.size());
+    for (std::size_t i = 0; i < signals.size(); ++i) types[i] = plain_types(signals[i].cell);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::map<std::int64_t, std::vector<std::pair<std::size_t, std::int64_t>>> codes;
+      for (std::size_t i = 0; i < station_count; ++i) {
+        for (const auto& [cell, value] : writes[i]) codes[cell].emplace_back(SIZE_MAX, value);
+      }
+      for (std::size_t i = 0; i < signals.size(); ++i) {
+        for (const auto& [cell, value] : signal_writes(signals[i].c, types[i])) {
+          codes[cell].emplace_back(i, value);
         }
       }
-      writes.push_back(std::move(marks));
+      std::vector<std::int64_t> chosen(signals.size());
+      for (std::size_t i = 0; i < signals.size(); ++i) {
+        chosen[i] = signal_types(signals[i].c, signals[i].cell, [&](std::int64_t at) {
+          const std::int64_t held = grid_[static_cast<std::int32_t>(at)].approach;
+          for (const auto& [writer, value] : codes[at]) {
+            if (writer != i && value == held) return true;
+          }
+          return false;
+        });
+      }
+      types = std::move(chosen);
+    }
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+      items.push_back(signal_entry(signals[i].c, signals[i].cell, types[i]));
+      writes.push_back(signal_writes(signals[i].c, types[i]));
     }
     RestrictionEntries restrictions = restriction_entries();
     bool restrictions_written = false;
@@ -929,62 +961,93 @@ class Recovery {
     if (stopping) body.push_back(std::move(*stopping));
   }
 
-  // Kahn's order of the items (stations first, in their rows' order, then
-  // signals): an item whose approach code a cell holds comes after the items
-  // whose codes it replaced there. The plain order where none fits.
+  // The order of the items (stations first, in their rows' order, then
+  // signals) in which the last writer of every approach cell wrote the code
+  // the cell holds. Built from the end: an item may come after all the
+  // others left when each cell it marks holds its code or is already marked
+  // by an item placed after it, and no item that must follow it is left.
+  // Placing such an item last never spoils an order that exists, so the
+  // search is greedy and ends after one step per item; among the items that
+  // may come last, the latest in the plain order goes. Where no item may,
+  // the plain order of the rest is kept.
   std::vector<std::size_t> approach_order(
       const std::vector<Writes>& writes, std::size_t station_count,
       const std::vector<std::pair<std::size_t, std::size_t>>& before) {
     const std::size_t count = writes.size();
-    std::vector<std::vector<std::size_t>> after(count);
-    std::vector<std::size_t> waiting(count, 0);
-    auto edge = [&](std::size_t from, std::size_t to) {
-      after[from].push_back(to);
-      ++waiting[to];
+    std::vector<std::size_t> followers(count, 0);  // items that must come after it, left
+    std::vector<std::vector<std::size_t>> preceding(count);
+    auto edge = [&](std::size_t first, std::size_t then) {
+      ++followers[first];
+      preceding[then].push_back(first);
     };
     for (std::size_t i = 1; i < station_count; ++i) edge(i - 1, i);
     for (const auto& [first, then] : before) edge(first, then);
+    // Per cell, its writers; per item, the cells it marks with a code the
+    // cell does not hold and that no item after it marks yet.
     std::map<std::int64_t, std::vector<std::pair<std::size_t, std::int64_t>>> by_cell;
+    std::vector<std::size_t> blocking(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
-      for (const auto& [cell, value] : writes[i]) by_cell[cell].emplace_back(i, value);
-    }
-    for (const auto& [cell, writers] : by_cell) {
-      const std::int64_t held = grid_[static_cast<std::int32_t>(cell)].approach;
-      std::optional<std::size_t> winner;
-      for (const auto& [i, value] : writers) {
-        if (value == held) winner = i;  // the last in the plain order
-      }
-      if (!winner) continue;
-      for (const auto& [i, value] : writers) {
-        if (value != held) edge(i, *winner);
+      for (const auto& [cell, value] : writes[i]) {
+        by_cell[cell].emplace_back(i, value);
+        if (value != grid_[static_cast<std::int32_t>(cell)].approach) ++blocking[i];
       }
     }
+    std::set<std::int64_t> settled;
+    std::vector<bool> placed(count, false);
     std::set<std::size_t> ready;
     for (std::size_t i = 0; i < count; ++i) {
-      if (waiting[i] == 0) ready.insert(i);
+      if (blocking[i] == 0 && followers[i] == 0) ready.insert(i);
     }
-    std::vector<std::size_t> order;
-    while (!ready.empty()) {
-      const std::size_t i = *ready.begin();
-      ready.erase(ready.begin());
-      order.push_back(i);
-      for (std::size_t next : after[i]) {
-        if (--waiting[next] == 0) ready.insert(next);
+    std::vector<std::size_t> reversed;
+    while (reversed.size() < count) {
+      if (ready.empty()) {
+        for (std::size_t i = count; i-- > 0;) {
+          if (!placed[i]) reversed.push_back(i);
+        }
+        break;
+      }
+      const std::size_t i = *ready.rbegin();
+      ready.erase(std::prev(ready.end()));
+      placed[i] = true;
+      reversed.push_back(i);
+      for (const std::size_t first : preceding[i]) {
+        if (--followers[first] == 0 && blocking[first] == 0 && !placed[first]) ready.insert(first);
+      }
+      for (const auto& [cell, value] : writes[i]) {
+        if (!settled.insert(cell).second) continue;
+        const std::int64_t held = grid_[static_cast<std::int32_t>(cell)].approach;
+        for (const auto& [other, other_value] : by_cell[cell]) {
+          if (other_value == held || placed[other]) continue;
+          if (--blocking[other] == 0 && followers[other] == 0) ready.insert(other);
+        }
       }
     }
-    if (order.size() != count) {
-      order.clear();
-      for (std::size_t i = 0; i < count; ++i) order.push_back(i);
+    return {reversed.rbegin(), reversed.rend()};
+  }
+
+  // 3 × sx + dx as `val_d` says it: its last digit, right unless rapp ran
+  // past 16 bits.
+  static std::int64_t plain_types(const TrackCell& cell) { return ((cell.val_d % 10) + 10) % 10; }
+
+  // The approach codes a signal of those types in cell c writes.
+  Writes signal_writes(std::int32_t c, std::int64_t types) const {
+    Writes marks;
+    for (std::int64_t k = 1; k <= 4; ++k) {
+      if (grid_.contains(std::int64_t{c} - 2 * k)) {
+        marks.emplace_back(std::int64_t{c} - 2 * k, low8(types * 10 + k));
+      }
     }
-    return order;
+    return marks;
   }
 
   // 3 × sx + dx of the signal in cell c. `val_d` holds the low 16 bits of
-  // rapp × 10 + that, so its last digit says it unless rapp ran past 16 bits;
-  // the approach codes before the signal, low 8 bits of that × 10 + k, say it
-  // too where no later entry wrote over them. The value most of them agree on.
-  std::int64_t signal_types(std::int32_t c, const TrackCell& cell) const {
-    const std::int64_t plain = ((cell.val_d % 10) + 10) % 10;
+  // rapp × 10 + that, so only its parity is certain; the approach codes
+  // before the signal, low 8 bits of that × 10 + k, say it where no other
+  // entry wrote them (`explained` tells a code another entry can have
+  // written). The value the most such codes give; the plain one on a tie.
+  template <typename Explained>
+  std::int64_t signal_types(std::int32_t c, const TrackCell& cell, Explained explained) const {
+    const std::int64_t plain = plain_types(cell);
     std::vector<std::int64_t> candidates = {plain};
     for (std::int64_t k = 1; k <= 4; ++k) {
       const std::int64_t at = std::int64_t{c} - 2 * k;
@@ -1001,7 +1064,8 @@ class Recovery {
       int votes = 0;
       for (std::int64_t k = 1; k <= 4; ++k) {
         const std::int64_t at = std::int64_t{c} - 2 * k;
-        if (grid_.contains(at) && grid_[static_cast<std::int32_t>(at)].approach == low8(q * 10 + k)) {
+        if (grid_.contains(at) && grid_[static_cast<std::int32_t>(at)].approach == low8(q * 10 + k) &&
+            !explained(at)) {
           ++votes;
         }
       }
@@ -1013,9 +1077,8 @@ class Recovery {
     return best;
   }
 
-  RecoveredEntry signal_entry(std::int32_t c, const TrackCell& cell) {
+  RecoveredEntry signal_entry(std::int32_t c, const TrackCell& cell, std::int64_t types) {
     // val_d = rapp × 10 + 3 × sx + dx (low 16 bits); a timer needs sx = 2.
-    const std::int64_t types = signal_types(c, cell);
     // 10 × rapp = val_d - types (mod 65536): rapp = (val_d - types) / 2 × 5⁻¹
     // (mod 32768), the plain quotient where it divides.
     std::int64_t rapp = (cell.val_d - types) / 10;

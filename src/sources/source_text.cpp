@@ -227,6 +227,25 @@ std::string folder_of(const std::string& path) {
   return path.substr(0, path.size() - name.size());
 }
 
+// An option with its value as a POSIX shell takes it back: a value with a
+// blank, a quote or another character the shell reads is put in single
+// quotes (a quote inside as '\''), and one that starts with "-" is joined
+// to its option with "=", or it would be read as an option of its own.
+std::string shell_option(const std::string& option, const std::string& value) {
+  const bool plain = !value.empty() && value.find_first_not_of(
+                                           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                           "0123456789_.,+-@%:=") == std::string::npos;
+  std::string word;
+  if (plain) {
+    word = value;
+  } else {
+    word = "'";
+    for (const char c : value) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    word += "'";
+  }
+  return option + (value.starts_with('-') ? "=" : " ") + word;
+}
+
 Diagnostic plain_note(std::string message) {
   Diagnostic note;
   note.severity = Severity::note;
@@ -259,9 +278,10 @@ Diagnostic missing_source(BuildContext& context, StatusCode code, const std::str
   std::vector<std::string> hints;
   for (const std::string& name : *names) {
     const std::optional<FileNameRole> named = file_role(name);
-    if (line && named && named->role == FileRole::line_source) {
+    // A name with nothing before its ending gives no name to try.
+    if (line && named && named->role == FileRole::line_source && !named->base_name.empty()) {
       hints.push_back(trf(language, "the folder holds {1}: try {2}",
-                          {quoted(name), "--base " + named->base_name}));
+                          {quoted(name), shell_option("--base", named->base_name)}));
     } else if (!line && name == base + "_" + train + ".txt") {
       hints.push_back(trf(language, "the folder holds {1}: the name of a train source ends in {2}",
                           {quoted(name), "\"-.txt\""}));
@@ -270,8 +290,8 @@ Diagnostic missing_source(BuildContext& context, StatusCode code, const std::str
       hints.push_back(trf(language, "the folder holds {1}: try {2}",
                           {quoted(name), (named->base_name == base
                                               ? std::string()
-                                              : "--base " + named->base_name + " ") +
-                                             "--train " + named->train_number}));
+                                              : shell_option("--base", named->base_name) + " ") +
+                                             shell_option("--train", named->train_number)}));
     }
   }
   if (hints.empty()) {

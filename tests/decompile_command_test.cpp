@@ -150,6 +150,24 @@ TEST_F(DecompileCommand, KeepsAnEditedSourceUnlessForced) {
   EXPECT_EQ(read_file(folder + "/" + kTrain), edited.substr(0, edited.size() - 20));
 }
 
+// A source that exists but cannot be read (reading /proc/self/mem at its
+// start fails, even for root) may hold an author's edits: it is kept like an
+// edited one, and named with the reason.
+TEST_F(DecompileCommand, KeepsASourceItCannotRead) {
+  const std::string folder = (dir_.path() / "src").string();
+  ASSERT_EQ(decompile({"--out", folder}).exit_status, 0);
+  fs::remove(folder + "/" + kLine);
+  fs::create_symlink("/proc/self/mem", folder + "/" + kLine);
+  ProgramResult kept = decompile({"--out", folder});
+  EXPECT_EQ(kept.exit_status, 3);
+  EXPECT_NE(kept.err.find("scenario-compiler: cannot read '" + folder + "/" + kLine + "': "),
+            std::string::npos)
+      << kept.err;
+  EXPECT_NE(kept.err.find("; nothing written (--force replaces it)\n"), std::string::npos)
+      << kept.err;
+  EXPECT_TRUE(fs::is_symlink(folder + "/" + kLine));
+}
+
 // Under an Italian locale the messages are Italian, the sources the same
 // bytes; `diff` of the files and their decompiled sources says so in Italian.
 TEST_F(DecompileCommand, SpeaksItalianAndWritesTheSameSources) {

@@ -19,6 +19,14 @@ DiffValue number(std::int64_t value, const std::string& unit = "") {
 
 DiffValue words(std::string text) { return {std::move(text), std::nullopt}; }
 
+// Words with values in them, `format` marked for the catalogue.
+DiffValue words(const char* format, const std::array<std::string, 3>& values) {
+  DiffValue value(format_text(format, {values[0], values[1], values[2]}), std::nullopt);
+  value.format = format;
+  value.values = values;
+  return value;
+}
+
 DiffValue place(std::int64_t metres) { return {kilometre_text(metres), metres}; }
 
 DiffValue quoted_value(const std::string& text) { return words("\"" + text + "\""); }
@@ -157,10 +165,13 @@ std::vector<ScenarioEntry> header_entries(const LoadedScenario& scenario) {
   add(N_("scenario name"), quoted_value(header.text));
   add(N_("train number"), quoted_value(train.text));
   add(N_("line length"), number(quantities.num_b, " m"));
-  for (const int row : {table_row::kProgressiveTre, table_row::kProgressiveDue,
-                        table_row::kProgressiveUno}) {
+  const std::pair<int, const char*> progressives[] = {
+      {table_row::kProgressiveTre, N_("kilometre progressive of row 81")},
+      {table_row::kProgressiveDue, N_("kilometre progressive of row 82")},
+      {table_row::kProgressiveUno, N_("kilometre progressive of row 83")}};
+  for (const auto& [row, name] : progressives) {
     const TableRow& r = rows[static_cast<std::size_t>(row)];
-    add("kilometre progressive of row " + std::to_string(row),
+    add(name,
         words(std::to_string(r.num_a) + ", " + std::to_string(r.num_b) + ", " +
               std::to_string(r.num_c)));
   }
@@ -170,8 +181,9 @@ std::vector<ScenarioEntry> header_entries(const LoadedScenario& scenario) {
   add(N_("signal repetition"),
       train.num_b == 0 && train.num_a == 0 && train.num_c == 0
           ? words(N_("none"))
-          : words(kilometre_text(train.num_a) + " to " + kilometre_text(train.num_b) + ", " +
-                  std::to_string(train.num_c) + " codes"));
+          : words(N_("{1} to {2}, {3} codes"),
+                  {kilometre_text(train.num_a), kilometre_text(train.num_b),
+                   std::to_string(train.num_c)}));
   add(N_("braked mass"), number(quantities.num_a, " %"));
   add(N_("coaches"), number(quantities.num_c));
   add(N_("sand"), number(train.word_a));
@@ -311,7 +323,7 @@ std::vector<ScenarioEntry> object_entries(const LoadedScenario& scenario, bool t
         } else if (row_ok) {
           e.fields = {{N_("text"), quoted_value(scenario.table.rows[static_cast<std::size_t>(c.val_a)].text)}};
         } else {
-          e.fields = {{N_("text"), words("row " + std::to_string(c.val_a) + ", outside the table")}};
+          e.fields = {{N_("text"), words(N_("row {1}, outside the table"), {std::to_string(c.val_a)})}};
         }
         out.push_back(std::move(e));
         break;
@@ -373,8 +385,8 @@ std::vector<ScenarioEntry> curve_entries(const LoadedScenario& scenario) {
     }
     e.fields = {{N_("length"), number(curve.length, " m")},
                 {N_("class"), number(curve.curve_class)},
-                {N_("direction"), words(curve.direction == 'd' ? "d (clockwise)"
-                                                           : "s (counter-clockwise)")}};
+                {N_("direction"), words(curve.direction == 'd' ? N_("d (clockwise)")
+                                                           : N_("s (counter-clockwise)"))}};
     out.push_back(std::move(e));
   }
   return out;

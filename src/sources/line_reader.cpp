@@ -511,6 +511,7 @@ class LineReader {
   }
 
   EntryEnd out_of_range(std::int32_t position, const std::string& range) {
+    stop_note(status::kOutOfRange);
     source_.error(status::kOutOfRange, position, value_place(0),
                   trf(lang(),
                       "the position {1} lies outside the line: valid are {2} (the line is {3} "
@@ -527,13 +528,42 @@ class LineReader {
   EntryEnd stop_at(const FieldPlace& place, StatusCode code, std::optional<std::int32_t> position,
                    std::string message) {
     delete_source(context_, path_);
-    source_.error(code, position, place, std::move(message));
+    source_.error(code, position, place, std::move(message), stop_note(code));
     return EntryEnd::kEndReading;
+  }
+
+  // The first error of the line source is where the compile stops reading
+  // it, and at any error but a position beyond the line it never reads the
+  // train source, yet still writes the files from the line read so far. A
+  // source cut inside its last entry hides that well (the entry looks all
+  // but complete): there the error says so. None once an error was told, and
+  // none without a grid, where no file is written at all.
+  std::optional<Diagnostic> stop_note(StatusCode code) {
+    if (error_told_) return std::nullopt;
+    error_told_ = true;
+    if (code == status::kOutOfRange || !context_.state.grid ||
+        fields_.fault() != FieldFault::at_end) {
+      return std::nullopt;
+    }
+    Diagnostic note;
+    note.severity = Severity::note;
+    note.message = tr(lang(), "the compile stops reading here and does not read the train "
+                              "source: the scenario files hold the line up to this entry and "
+                              "nothing of the train (no station, signal, speed limit or "
+                              "restriction)");
+    return note;
+  }
+
+  void add_stop_note(Diagnostic& finding) {
+    if (auto note = stop_note(finding.code.value_or(status::kReadFailure))) {
+      finding.notes.push_back(std::move(*note));
+    }
   }
 
   // The failure path with its cause: false when the reading stops there
   // (always, but in a `check` run, which goes on at the next entry).
   bool fail(Diagnostic finding) {
+    add_stop_note(finding);
     report_status(context_, std::move(finding), source_.origin(entry_));
     if (!source_.keep_going()) return false;
     if (!fields_.at_end()) source_.resume_after_error(entry_);
@@ -543,6 +573,7 @@ class LineReader {
   EntryEnd read_failed() {
     Diagnostic finding = source_.read_failure(
         *entry_keyword_, entry_, static_cast<std::size_t>(fields_.reads() - entry_reads_));
+    add_stop_note(finding);
     report_status(context_, std::move(finding), source_.origin(entry_));
     return EntryEnd::kEndReading;
   }
@@ -615,6 +646,7 @@ class LineReader {
   std::array<FieldPlace, kValuePlaces> value_places_{};
   std::size_t value_count_ = 0;
   bool length_seen_ = false;  // a length entry was met, taken or not
+  bool error_told_ = false;   // an error of this source was reported
   std::string token_;  // the text field last read
 
   // Working values of the body.

@@ -231,6 +231,25 @@ std::string folder_of(const std::string& path) {
   return path.substr(0, path.size() - name.size());
 }
 
+// An option with its value as a POSIX shell takes it back: a value with a
+// blank, a quote or another character the shell reads is put in single
+// quotes (a quote inside as '\''), and one that starts with "-" is joined
+// to its option with "=", or it would be read as an option of its own.
+std::string shell_option(const std::string& option, const std::string& value) {
+  const bool plain = !value.empty() && value.find_first_not_of(
+                                           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                           "0123456789_.,+-@%:=") == std::string::npos;
+  std::string word;
+  if (plain) {
+    word = value;
+  } else {
+    word = "'";
+    for (const char c : value) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    word += "'";
+  }
+  return option + (value.starts_with('-') ? "=" : " ") + word;
+}
+
 Diagnostic plain_note(std::string message) {
   Diagnostic note;
   note.severity = Severity::note;
@@ -262,22 +281,24 @@ Diagnostic missing_source(BuildContext& context, StatusCode code, const std::str
   const std::string& train = context.options.train_number;
   std::vector<std::string> hints;
   for (const std::string& name : *names) {
-    if (line && ends_with(name, "_linea.txt")) {
+    // A name with nothing before its ending gives no name to try.
+    if (line && ends_with(name, "_linea.txt") && name.size() > 10) {
       hints.push_back(trf(language, "the folder holds {1}: try {2}",
-                          {quoted(name), "--base " + name.substr(0, name.size() - 10)}));
+                          {quoted(name), shell_option("--base", name.substr(0, name.size() - 10))}));
     } else if (!line && name == base + "_" + train + ".txt") {
       hints.push_back(trf(language, "the folder holds {1}: the name of a train source ends in {2}",
                           {quoted(name), "\"-.txt\""}));
     } else if (!line && ends_with(name, "-.txt")) {
       const std::string stem = name.substr(0, name.size() - 5);
       const std::size_t cut = stem.rfind('_');
-      if (cut == std::string::npos) continue;
+      if (cut == std::string::npos || cut == 0 || cut + 1 == stem.size()) continue;
       const std::string other_base = stem.substr(0, cut);
       const std::string other_train = stem.substr(cut + 1);
       hints.push_back(trf(language, "the folder holds {1}: try {2}",
-                          {quoted(name), (other_base == base ? std::string()
-                                                             : "--base " + other_base + " ") +
-                                             "--train " + other_train}));
+                          {quoted(name), (other_base == base
+                                              ? std::string()
+                                              : shell_option("--base", other_base) + " ") +
+                                             shell_option("--train", other_train)}));
     }
   }
   if (hints.empty()) {

@@ -574,9 +574,10 @@ class Recovery {
   // The speed of a restriction whose start board a stop marker covers, from
   // its warning board 24 cells before (the restriction writes none of its
   // boards when a cell is taken, so that one says the start board was placed),
-  // or, for a start without one (at most 1500 m), from an end board after it
-  // with the same last value and first flag that no start board in view
-  // claims: only a stop marker hides a start board.
+  // or, for a start without one (at most 1500 m) or whose warning board a
+  // stop marker covers too, from an end board after it with the same last
+  // value and first flag that no start board in view claims: only a stop
+  // marker hides a start board.
   std::optional<std::int16_t> start_speed_under_stop_marker(std::int32_t c) const {
     const TrackCell& cell = grid_[c];
     if (cell.kind != cell_kind::kStopMarker || cell.timer != 0 || cell.val_d != 0) {
@@ -588,7 +589,13 @@ class Recovery {
         return warning.val_a;
       }
     }
-    if (c > 31) return std::nullopt;
+    // Past 1500 m a start board has its warning board; where a stop marker
+    // covers that too, it keeps the same last value and nothing else.
+    const bool warning_under_marker =
+        grid_.contains(std::int64_t{c} - 24) && grid_[c - 24].kind == cell_kind::kStopMarker &&
+        grid_[c - 24].val_b == cell.val_b && grid_[c - 24].val_c == 0 &&
+        grid_[c - 24].val_d == 0 && grid_[c - 24].timer == 0;
+    if (c > 31 && !warning_under_marker) return std::nullopt;
     const std::set<std::int32_t>& taken = ends_of_start_boards_in_view();
     for (std::int32_t e = c + 1; e <= n_; ++e) {
       const TrackCell& end = grid_[e];

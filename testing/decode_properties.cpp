@@ -1,7 +1,7 @@
 #include "testing/decode_properties.h"
 
 #include "files/coding.h"
-#include "output/dump.h"
+#include "output/decode.h"
 #include "output/scenario_writer.h"
 
 namespace scenario::testing {

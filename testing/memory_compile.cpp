@@ -14,12 +14,13 @@ MemoryCompile compile_in_memory(std::string_view line_source, std::string_view t
   BuildOptions options;
   options.base_name = base_name;
   options.train_number = train_number;
+  options.geometry_flag = geometry_flag;
   BuildContext context(files, options);
   const ScenarioFileNames& names = context.names;
   files.files[names.line_source] = std::string(line_source);
   files.files[names.train_source] = std::string(train_source);
 
-  const CompileOutcome outcome = memorizza_percorso(context, geometry_flag);
+  const CompileOutcome outcome = memorizza_percorso(context);
   MemoryCompile result;
   result.status = context.state.status;
   result.fatal = outcome.fatal;

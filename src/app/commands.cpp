@@ -92,9 +92,10 @@ ProgressStyle progress_style(const RunOptions& options) {
 RunSummary compile_in_folder(const RunOptions& options, std::int32_t geometry_flag,
                              bool delete_sources, bool write_texts) {
   DiskFileSystem disk;
-  BuildContext context(
-      disk, options_for(options.dir, options.base_name, options.train_number, delete_sources,
-                        options.language));
+  BuildOptions build_options = options_for(options.dir, options.base_name,
+                                           options.train_number, delete_sources, options.language);
+  build_options.geometry_flag = geometry_flag;
+  BuildContext context(disk, build_options);
   if (write_texts && !sources_may_be_replaced(disk, context.names, options)) {
     RunSummary summary = finish(context, CompileOutcome{}, options);  // the report, if asked
     summary.exit_status = exit_status::kFileError;
@@ -111,7 +112,7 @@ RunSummary compile_in_folder(const RunOptions& options, std::int32_t geometry_fl
     if (!result.ok) context.state.file_error = result.message;
   }
   CompileOutcome outcome;
-  if (!context.state.file_error) outcome = memorizza_percorso(context, geometry_flag);
+  if (!context.state.file_error) outcome = memorizza_percorso(context);
   return finish(context, outcome, options);
 }
 

@@ -6,9 +6,8 @@
 
 namespace scenario {
 
-CompileOutcome memorizza_percorso(BuildContext& context, std::int32_t geometry_flag) {
+CompileOutcome memorizza_percorso(BuildContext& context) {
   CompileOutcome outcome;
-  context.options.geometry_flag = geometry_flag;
   if (auto fatal = build_model(context)) {
     // The error box ends the build: no scenario file is written, renamed or
     // deleted after it.

@@ -18,7 +18,8 @@ struct CompileOutcome {
 /// Compiles the two sources of the context into the scenario files: the
 /// model as `build_model` makes it, then the three files. A fatal code
 /// shows the error box and writes nothing. A failed file operation stops it
-/// and is left in `context.state.file_error`.
-CompileOutcome memorizza_percorso(BuildContext& context, std::int32_t geometry_flag);
+/// and is left in `context.state.file_error`. The plan geometry is made and
+/// written as `context.options.geometry_flag` says.
+CompileOutcome memorizza_percorso(BuildContext& context);
 
 }  // namespace scenario

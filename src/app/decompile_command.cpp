@@ -24,15 +24,6 @@ const char* not_valid_text(ScenarioFileKind kind) {
   return N_("'{1}' is not a valid cell grid file: {2}");
 }
 
-std::string path_of(const ScenarioFileNames& names, ScenarioFileKind kind) {
-  switch (kind) {
-    case ScenarioFileKind::plan_geometry: return names.plan_geometry;
-    case ScenarioFileKind::record_table: return names.record_table;
-    case ScenarioFileKind::cell_grid: break;
-  }
-  return names.cell_grid;
-}
-
 }  // namespace
 
 int run_decompile(const DecompileOptions& options) {
@@ -40,27 +31,18 @@ int run_decompile(const DecompileOptions& options) {
   const Language language = options.language;
   const ScenarioFileNames names =
       scenario_file_names(options.dir, options.base_name, options.train_number);
-  std::string table, grid, geometry;
-  for (const auto& [path, bytes] : {std::pair{&names.record_table, &table},
-                                    std::pair{&names.cell_grid, &grid}}) {
-    if (IoResult result = disk.read(*path, *bytes); !result.ok) {
-      tell_failure("scenario-compiler: " + result.message);
-      return exit_status::kFileError;
-    }
+  ScenarioFileBytes read;
+  if (std::string failure; !read_scenario_bytes(disk, names, read, failure)) {
+    tell_failure("scenario-compiler: " + failure);
+    return exit_status::kFileError;
   }
-  const bool has_geometry = disk.exists(names.plan_geometry);
-  if (has_geometry) {
-    if (IoResult result = disk.read(names.plan_geometry, geometry); !result.ok) {
-      tell_failure("scenario-compiler: " + result.message);
-      return exit_status::kFileError;
-    }
-  }
-  ScenarioBytes files{table, grid, std::nullopt};
-  if (has_geometry) files.plan_geometry = geometry;
-  const Decompiled made = decompile(files, options.base_name, options.train_number);
+  const std::string& table = read.record_table;
+  const std::string& grid = read.cell_grid;
+  const bool has_geometry = read.plan_geometry.has_value();
+  const Decompiled made = decompile(read.bytes(), options.base_name, options.train_number);
   if (made.broken_file) {
     tell_failure("scenario-compiler: " + trf(language, not_valid_text(*made.broken_file),
-                                             {path_of(names, *made.broken_file), made.error}));
+                                             {scenario_file_path(names, *made.broken_file), made.error}));
     return exit_status::kFileError;
   }
 
@@ -70,13 +52,13 @@ int run_decompile(const DecompileOptions& options) {
       fnv1a_digest(table) + ") and " + bare_name(names.cell_grid) + " (fnv1a " +
       fnv1a_digest(grid) + ")" +
       (has_geometry ? " and " + bare_name(names.plan_geometry) + " (fnv1a " +
-                          fnv1a_digest(geometry) + ")"
+                          fnv1a_digest(*read.plan_geometry) + ")"
                     : std::string())};
   if (!has_geometry) comment.push_back("no plan geometry: compile these sources with --no-geometry");
   if (!made.places.empty()) {
     for (const InexactPlace& place : made.places) {
       const std::string line =
-          bare_name(path_of(names, place.file)) + ": " + place_text(place);
+          bare_name(scenario_file_path(names, place.file)) + ": " + place_text(place);
       if (!options.lossy) tell_failure("scenario-compiler: " + line);
       comment.push_back("not exact: " + line);
     }

@@ -14,7 +14,8 @@
 #include "model/rounding.h"
 #include "output/cp1252.h"
 #include "output/describe.h"
-#include "output/dump.h"
+#include "output/decode.h"
+#include "output/summary.h"
 #include "output/record_fields.h"
 
 namespace scenario {
@@ -210,15 +211,6 @@ const char* kind_label(ScenarioFileKind kind) {
   return "cell_grid";
 }
 
-const char* kind_description(ScenarioFileKind kind) {
-  switch (kind) {
-    case ScenarioFileKind::plan_geometry: return "plan geometry";
-    case ScenarioFileKind::record_table: return "record table";
-    case ScenarioFileKind::cell_grid: break;
-  }
-  return "cell grid";
-}
-
 // The other file of the pair: NAME_NUMBER.sim beside NAME_NUMBER.dat and back.
 std::string sibling(const std::string& path, const char* extension) {
   const std::size_t dot = path.rfind('.');
@@ -227,82 +219,59 @@ std::string sibling(const std::string& path, const char* extension) {
 
 void print_summary(const std::string& bare, const RecordTable* table, const CellGrid* grid,
                    const DecodedGeometry* geometry, bool json, Printer& out) {
+  const ScenarioSummary facts = summarize(table, grid, geometry);
   Json summary;
   std::vector<std::string> lines;
-  if (geometry != nullptr) {
-    std::size_t written = 0;
-    double min_x = 0, max_x = 0, min_y = 0, max_y = 0;
-    for (std::size_t m = 0; m < geometry->x.size(); ++m) {
-      if (geometry->x[m].tag == GeometryTag::empty) continue;
-      const double x = geometry->x[m].value, y = geometry->y[m].value;
-      if (written++ == 0) {
-        min_x = max_x = x;
-        min_y = max_y = y;
-      }
-      min_x = std::min(min_x, x);
-      max_x = std::max(max_x, x);
-      min_y = std::min(min_y, y);
-      max_y = std::max(max_y, y);
-    }
-    summary["metres"] = geometry->x.size();
-    summary["written_metres"] = written;
-    summary["x_range"] = {min_x, max_x};
-    summary["y_range"] = {min_y, max_y};
-    lines.push_back("metres=" + std::to_string(geometry->x.size()) +
-                    " written_metres=" + std::to_string(written) + " x_m=" + real_text(min_x) +
-                    ".." + real_text(max_x) + " y_m=" + real_text(min_y) + ".." + real_text(max_y));
+  if (const auto& g = facts.geometry) {
+    summary["metres"] = g->metres;
+    summary["written_metres"] = g->written_metres;
+    summary["x_range"] = {g->min_x, g->max_x};
+    summary["y_range"] = {g->min_y, g->max_y};
+    lines.push_back("metres=" + std::to_string(g->metres) +
+                    " written_metres=" + std::to_string(g->written_metres) + " x_m=" +
+                    real_text(g->min_x) + ".." + real_text(g->max_x) + " y_m=" +
+                    real_text(g->min_y) + ".." + real_text(g->max_y));
   }
-  std::map<std::int32_t, std::int32_t> stop_cells;
-  if (grid != nullptr) {
-    std::map<std::uint8_t, std::size_t> counts;
-    for (std::size_t i = 0; i < grid->cells.size(); ++i) {
-      const TrackCell& cell = grid->cells[i];
-      ++counts[cell.kind];
-      if (cell.kind == cell_kind::kStopMarker) stop_cells.emplace(cell.val_a, static_cast<std::int32_t>(i));
-    }
-    summary["cells"] = grid->cells.size();
-    lines.push_back("cells=" + std::to_string(grid->cells.size()) + " last_index=" +
+  if (const auto& cells = facts.grid) {
+    summary["cells"] = cells->cells;
+    lines.push_back("cells=" + std::to_string(cells->cells) + " last_index=" +
                     std::to_string(grid->last_index()) + " reach_m=" +
-                    std::to_string(cell_metres(grid->cells.size() - 1)));
+                    std::to_string(cell_metres(cells->cells - 1)));
     Json count_json = Json::object();
-    for (const auto& [kind, count] : counts) {
+    for (const auto& [kind, count] : cells->kind_counts) {
       count_json[cell_kind_label(kind)] = count;
       lines.push_back("kind=" + std::to_string(kind) + " kind_name=" + cell_kind_label(kind) +
                       " count=" + std::to_string(count));
     }
     summary["counts"] = count_json;
   }
-  if (table != nullptr) {
+  if (const auto& rows = facts.table) {
     Json stations = Json::array(), boards = Json::array();
-    const RowRoles roles = row_roles(*table, grid);
-    for (std::size_t index = 1; index <= static_cast<std::size_t>(table_row::kFirstSign); ++index) {
-      const TableRow& row = table->rows[index];
-      const std::string_view role = roles[index];
-      if (role == "station") {
-        const auto stop = stop_cells.find(static_cast<std::int32_t>(index));
-        Json station = {{"row", index},          {"name", cp1252_to_utf8(row.text)},
-                        {"kind", row.kind},      {"at_m", row.num_c},
-                        {"from_m", row.num_a},   {"to_m", row.num_b},
-                        {"time", scheduled_text(row.num_d)}, {"stand_s", row.byte_b}};
-        station["stop_cell"] = stop != stop_cells.end() ? Json(stop->second) : Json(nullptr);
-        stations.push_back(station);
-        lines.push_back("station row=" + std::to_string(index) + " name=" + quoted(row.text) +
-                        " kind=" + std::to_string(row.kind) + " at_m=" + std::to_string(row.num_c) +
-                        " from_m=" + std::to_string(row.num_a) + " to_m=" +
-                        std::to_string(row.num_b) + " time=" + scheduled_text(row.num_d) +
-                        " stand_s=" + std::to_string(row.byte_b) +
-                        (stop != stop_cells.end() ? " stop_cell=" + std::to_string(stop->second)
-                                                  : std::string()));
-      } else if (role == "board-text") {
-        boards.push_back({{"row", index}, {"text", cp1252_to_utf8(row.text)}});
-        lines.push_back("board row=" + std::to_string(index) + " text=" + quoted(row.text));
-      }
+    for (const StationSummary& s : rows->stations) {
+      const TableRow& row = *s.record;
+      Json station = {{"row", s.row},          {"name", cp1252_to_utf8(row.text)},
+                      {"kind", row.kind},      {"at_m", row.num_c},
+                      {"from_m", row.num_a},   {"to_m", row.num_b},
+                      {"time", scheduled_text(row.num_d)}, {"stand_s", row.byte_b}};
+      station["stop_cell"] = s.stop_cell ? Json(*s.stop_cell) : Json(nullptr);
+      stations.push_back(station);
+      lines.push_back("station row=" + std::to_string(s.row) + " name=" + quoted(row.text) +
+                      " kind=" + std::to_string(row.kind) + " at_m=" + std::to_string(row.num_c) +
+                      " from_m=" + std::to_string(row.num_a) + " to_m=" +
+                      std::to_string(row.num_b) + " time=" + scheduled_text(row.num_d) +
+                      " stand_s=" + std::to_string(row.byte_b) +
+                      (s.stop_cell ? " stop_cell=" + std::to_string(*s.stop_cell) : std::string()));
+    }
+    for (const std::int32_t r : rows->board_rows) {
+      const std::string& text = table->rows[static_cast<std::size_t>(r)].text;
+      boards.push_back({{"row", r}, {"text", cp1252_to_utf8(text)}});
+      lines.push_back("board row=" + std::to_string(r) + " text=" + quoted(text));
     }
     summary["stations"] = stations;
     summary["boards"] = boards;
     const TableRow& train = table->rows[table_row::kTrainHeader];
     summary["line_length_m"] = table->rows[table_row::kQuantities].num_b;
-    summary["start_clock"] = clock_text(start_clock_seconds(*table));
+    summary["start_clock"] = clock_text(rows->start_clock_seconds);
     lines.insert(lines.begin(), "scenario=" + quoted(table->rows[table_row::kScenarioHeader].text) +
                                     " train=" + quoted(train.text) + " line_length_m=" +
                                     std::to_string(table->rows[table_row::kQuantities].num_b) +
@@ -324,22 +293,6 @@ bool known_kind_name(const std::string& name) {
     if (name == cell_kind_name(static_cast<std::uint8_t>(kind))) return true;
   }
   return name == "unknown";
-}
-
-// Reads and decodes one file; on failure, says why on standard error.
-template <class Decode>
-bool load(DiskFileSystem& disk, const std::string& path, ScenarioFileKind kind, Decode decode) {
-  std::string bytes, error;
-  if (IoResult result = disk.read(path, bytes); !result.ok) {
-    std::cerr << "scenario-compiler: " << result.message << std::endl;
-    return false;
-  }
-  if (!decode(std::string_view(bytes), error)) {
-    std::cerr << "scenario-compiler: '" << path << "' is not a valid " << kind_description(kind)
-              << " file: " << error << std::endl;
-    return false;
-  }
-  return true;
 }
 
 // The file's entries by meaning; a name that is no scenario file's is a
@@ -387,28 +340,15 @@ int run_dump(const DumpOptions& options) {
     return exit_status::kUsage;
   }
   DiskFileSystem disk;
-  DecodedGeometry geometry;
-  RecordTable table;
-  CellGrid grid;
-  bool decoded = false;
-  switch (*kind) {
-    case ScenarioFileKind::plan_geometry:
-      decoded = load(disk, path, *kind, [&](std::string_view b, std::string& e) {
-        return decode_plan_geometry(b, geometry, e);
-      });
-      break;
-    case ScenarioFileKind::record_table:
-      decoded = load(disk, path, *kind, [&](std::string_view b, std::string& e) {
-        return decode_record_table(b, table, e);
-      });
-      break;
-    case ScenarioFileKind::cell_grid:
-      decoded = load(disk, path, *kind, [&](std::string_view b, std::string& e) {
-        return decode_cell_grid(b, grid, e);
-      });
-      break;
+  DecodedScenario decoded;
+  if (std::string failure; !read_scenario_file(disk, path, *kind, decoded, failure)) {
+    std::cerr << "scenario-compiler: " << failure << std::endl;
+    return exit_status::kFileError;
   }
-  if (!decoded) return exit_status::kFileError;
+  RecordTable& table = decoded.table;
+  CellGrid& grid = decoded.grid;
+  const DecodedGeometry no_geometry;
+  const DecodedGeometry& geometry = decoded.geometry ? *decoded.geometry : no_geometry;
   if (options.at) {
     // A position outside the file has no record to show: say so rather than
     // print the nearest one as if it were there.
@@ -430,19 +370,19 @@ int run_dump(const DumpOptions& options) {
   // cells' rows and the stations of the summary.
   const RecordTable* table_seen = nullptr;
   const CellGrid* grid_seen = nullptr;
+  std::string ignored;
   if (*kind == ScenarioFileKind::record_table) {
     table_seen = &table;
-    if (options.summary && disk.exists(sibling(path, ".dat"))) {
-      std::string bytes, error;
-      if (disk.read(sibling(path, ".dat"), bytes).ok && decode_cell_grid(bytes, grid, error)) {
-        grid_seen = &grid;
-      }
+    if (options.summary && disk.exists(sibling(path, ".dat")) &&
+        read_scenario_file(disk, sibling(path, ".dat"), ScenarioFileKind::cell_grid, decoded,
+                           ignored)) {
+      grid_seen = &grid;
     }
   } else if (*kind == ScenarioFileKind::cell_grid) {
     grid_seen = &grid;
-    std::string bytes, error;
-    if (disk.exists(sibling(path, ".sim")) && disk.read(sibling(path, ".sim"), bytes).ok &&
-        decode_record_table(bytes, table, error)) {
+    if (disk.exists(sibling(path, ".sim")) &&
+        read_scenario_file(disk, sibling(path, ".sim"), ScenarioFileKind::record_table, decoded,
+                           ignored)) {
       table_seen = &table;
     }
   }

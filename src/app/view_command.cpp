@@ -11,7 +11,7 @@
 #include "language/translate.h"
 #include "files/file_names.h"
 #include "model/stamps.h"
-#include "output/dump.h"
+#include "output/decode.h"
 #include "sources/build_model.h"
 #include "view/page.h"
 

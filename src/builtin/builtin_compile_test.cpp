@@ -10,7 +10,7 @@
 #include "testing/test_support.h"
 #include "builtin/builtin_scenario.h"
 #include "builtin/line_table_test_util.h"
-#include "output/dump.h"
+#include "output/decode.h"
 
 namespace scenario {
 namespace {

@@ -245,21 +245,9 @@ Decompiled decompile(const ScenarioBytes& files, const std::string& base_name,
                      const std::string& train_number) {
   Decompiled out;
   DecodedScenario found;
-  std::string error;
-  if (!decode_record_table(files.record_table, found.table, error)) {
-    out.broken_file = ScenarioFileKind::record_table;
-  } else if (!decode_cell_grid(files.cell_grid, found.grid, error)) {
-    out.broken_file = ScenarioFileKind::cell_grid;
-  } else if (files.plan_geometry) {
-    DecodedGeometry geometry;
-    if (!decode_plan_geometry(*files.plan_geometry, geometry, error)) {
-      out.broken_file = ScenarioFileKind::plan_geometry;
-    } else {
-      found.geometry = std::move(geometry);
-    }
-  }
-  if (out.broken_file) {
-    out.error = error;
+  if (std::optional<DecodeFault> fault = decode_scenario(files, found)) {
+    out.broken_file = fault->file;
+    out.error = std::move(fault->error);
     return out;
   }
 

@@ -10,17 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "output/dump.h"
+#include "output/decode.h"
 
 namespace scenario {
-
-/// The bytes of the three files; no plan geometry for a scenario compiled
-/// without one.
-struct ScenarioBytes {
-  std::string_view record_table;
-  std::string_view cell_grid;
-  std::optional<std::string_view> plan_geometry;
-};
 
 /// A record, cell or metre of the files the sources cannot express.
 struct InexactPlace {

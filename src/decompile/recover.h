@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "decompile/recovered.h"
-#include "output/dump.h"
+#include "output/decode.h"
 
 namespace scenario {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "output/dump.h"
+#include "output/decode.h"
 
 namespace scenario {
 

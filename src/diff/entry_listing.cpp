@@ -9,7 +9,7 @@
 #include "diff/scenario_entries.h"
 #include "files/file_names.h"
 #include "model/meanings.h"
-#include "output/dump.h"
+#include "output/decode.h"
 
 namespace scenario {
 namespace {
@@ -97,17 +97,15 @@ bool list_file_entries(FileSystem& files, const std::string& path, std::string& 
     error = "'" + path + "' is not a scenario file name (expected _linea.dat, .sim or .dat)";
     return false;
   }
-  std::string bytes;
-  if (IoResult result = files.read(path, bytes); !result.ok) {
-    error = result.message;
-    return false;
-  }
+  DecodedScenario decoded;
+  if (!read_scenario_file(files, path, *kind, decoded, error)) return false;
   LoadedScenario scenario;
-  std::string why;
+  scenario.table = std::move(decoded.table);
+  scenario.grid = std::move(decoded.grid);
+  scenario.geometry = std::move(decoded.geometry);
   listing.clear();
   switch (*kind) {
-    case ScenarioFileKind::record_table:
-      if (!decode_record_table(bytes, scenario.table, why)) break;
+    case ScenarioFileKind::record_table: {
       for (const ScenarioEntry& entry : header_entries(scenario)) {
         // The integrity codes are checked against the cell grid's too,
         // which is not at hand: the row's own values are listed instead.
@@ -118,34 +116,22 @@ bool list_file_entries(FileSystem& files, const std::string& path, std::string& 
                  std::to_string(scenario.table.rows[table_row::kScenarioHeader].word_a) + ", " +
                  std::to_string(scenario.table.rows[table_row::kScenarioHeader].num_d) + "\n";
       for (const ScenarioEntry& entry : station_entries(scenario)) listing += entry_line(entry);
-      for (int row = table_row::kFirstSign; row > 0; --row) {
+      const std::int32_t sign_row = sign_row_after_boards(scenario.table, nullptr);
+      for (int row = table_row::kFirstSign; row > sign_row; --row) {
         const TableRow& r = scenario.table.rows[static_cast<std::size_t>(row)];
-        TableRow numbers = r;
-        numbers.text.clear();
-        if (numbers == TableRow{} && !r.text.empty()) {
-          listing += "board text row " + std::to_string(row) + ": \"" + r.text + "\"\n";
-        }
+        listing += "board text row " + std::to_string(row) + ": \"" + r.text + "\"\n";
       }
-      return true;
-    case ScenarioFileKind::cell_grid:
-      if (!decode_cell_grid(bytes, scenario.grid, why)) break;
-      list_grid(scenario, listing);
-      return true;
-    case ScenarioFileKind::plan_geometry: {
-      DecodedGeometry geometry;
-      if (!decode_plan_geometry(bytes, geometry, why)) break;
-      listing += "metres: " + std::to_string(geometry.x.size()) + "\n";
-      scenario.geometry = std::move(geometry);
-      for (const ScenarioEntry& entry : curve_entries(scenario)) listing += entry_line(entry);
-      return true;
+      break;
     }
+    case ScenarioFileKind::cell_grid:
+      list_grid(scenario, listing);
+      break;
+    case ScenarioFileKind::plan_geometry:
+      listing += "metres: " + std::to_string(scenario.geometry->x.size()) + "\n";
+      for (const ScenarioEntry& entry : curve_entries(scenario)) listing += entry_line(entry);
+      break;
   }
-  error = "'" + path + "' is not a valid " +
-          (*kind == ScenarioFileKind::record_table ? std::string("record table")
-           : *kind == ScenarioFileKind::cell_grid  ? std::string("cell grid")
-                                                   : std::string("plan geometry")) +
-          " file: " + why;
-  return false;
+  return true;
 }
 
 }  // namespace scenario

@@ -72,28 +72,16 @@ void take_lines(BuildState& state, LoadedScenario& scenario) {
 // that is not one is named in the error.
 bool decode_all(const ScenarioFileNames& names, LoadedScenario& scenario, std::string& error) {
   DecodedScenario decoded;
-  const std::string_view geometry =
-      scenario.geometry_bytes ? std::string_view(*scenario.geometry_bytes) : std::string_view();
-  if (!decode_scenario(scenario.table_bytes, scenario.grid_bytes,
-                       scenario.geometry_bytes ? &geometry : nullptr, decoded, error)) {
-    const std::string& path = error.find("record table") != std::string::npos ? names.record_table
-                              : error.find("cell grid") != std::string::npos  ? names.cell_grid
-                                                                              : names.plan_geometry;
-    error = "'" + path + "' is " + error;
+  ScenarioBytes bytes{scenario.table_bytes, scenario.grid_bytes, std::nullopt};
+  if (scenario.geometry_bytes) bytes.plan_geometry = *scenario.geometry_bytes;
+  if (const std::optional<DecodeFault> fault = decode_scenario(bytes, decoded)) {
+    error = "'" + scenario_file_path(names, fault->file) + "' is not a valid " +
+            scenario_file_description(fault->file) + " file: " + fault->error;
     return false;
   }
   scenario.table = std::move(decoded.table);
   scenario.grid = std::move(decoded.grid);
   scenario.geometry = std::move(decoded.geometry);
-  return true;
-}
-
-bool read_file(FileSystem& files, const std::string& path, std::string& bytes,
-               std::string& error) {
-  if (IoResult result = files.read(path, bytes); !result.ok) {
-    error = result.message;
-    return false;
-  }
   return true;
 }
 
@@ -111,15 +99,11 @@ bool load_scenario(FileSystem& files, const std::string& folder, const std::stri
     scenario.origin = ScenarioOrigin::compiled_files;
     // A record table without its cell grid (or the other way) is half a
     // scenario: reading it stops at the missing one.
-    if (!read_file(files, names.record_table, scenario.table_bytes, error) ||
-        !read_file(files, names.cell_grid, scenario.grid_bytes, error)) {
-      return false;
-    }
-    if (files.exists(names.plan_geometry)) {
-      std::string bytes;
-      if (!read_file(files, names.plan_geometry, bytes, error)) return false;
-      scenario.geometry_bytes = std::move(bytes);
-    }
+    ScenarioFileBytes read;
+    if (!read_scenario_bytes(files, names, read, error)) return false;
+    scenario.table_bytes = std::move(read.record_table);
+    scenario.grid_bytes = std::move(read.cell_grid);
+    scenario.geometry_bytes = std::move(read.plan_geometry);
     if (!decode_all(names, scenario, error)) {
       return false;
     }

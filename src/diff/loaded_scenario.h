@@ -11,7 +11,7 @@
 #include "model/build_status.h"
 #include "model/cell_grid.h"
 #include "model/record_table.h"
-#include "output/dump.h"
+#include "output/decode.h"
 
 namespace scenario {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "output/dump.h"
+#include "output/decode.h"
 
 namespace scenario {
 

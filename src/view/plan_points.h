@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/plan_geometry.h"
-#include "output/dump.h"
+#include "output/decode.h"
 
 namespace scenario {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "output/dump.h"
+#include "output/decode.h"
 
 namespace scenario {
 namespace {

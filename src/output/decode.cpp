@@ -1,4 +1,4 @@
-#include "output/dump.h"
+#include "output/decode.h"
 
 #include "files/coding.h"
 #include "output/record_fields.h"
@@ -127,71 +127,114 @@ bool decode_cell_grid(std::string_view bytes, CellGrid& grid, std::string& error
 
 namespace {
 
-// Reads one file and decodes it; `failure` names the file otherwise.
-template <class Decode>
-bool read_and_decode(FileSystem& files, const std::string& path, const char* what, Decode decode,
-                     std::string& failure) {
-  std::string bytes, error;
-  if (IoResult result = files.read(path, bytes); !result.ok) {
-    failure = result.message;
-    return false;
+std::string not_valid(const std::string& path, const DecodeFault& fault) {
+  return "'" + path + "' is not a valid " + scenario_file_description(fault.file) +
+         " file: " + fault.error;
+}
+
+std::optional<DecodeFault> decode_file(ScenarioFileKind kind, std::string_view bytes,
+                                       DecodedScenario& scenario) {
+  std::string error;
+  switch (kind) {
+    case ScenarioFileKind::record_table:
+      if (decode_record_table(bytes, scenario.table, error)) return std::nullopt;
+      break;
+    case ScenarioFileKind::cell_grid:
+      if (decode_cell_grid(bytes, scenario.grid, error)) return std::nullopt;
+      break;
+    case ScenarioFileKind::plan_geometry: {
+      DecodedGeometry geometry;
+      if (decode_plan_geometry(bytes, geometry, error)) {
+        scenario.geometry = std::move(geometry);
+        return std::nullopt;
+      }
+      break;
+    }
   }
-  if (!decode(std::string_view(bytes), error)) {
-    failure = "'" + path + "' is not a valid " + what + " file: " + error;
-    return false;
-  }
-  return true;
+  return DecodeFault{kind, std::move(error)};
 }
 
 }  // namespace
 
-bool decode_scenario(std::string_view table_bytes, std::string_view grid_bytes,
-                     const std::string_view* geometry_bytes, DecodedScenario& scenario,
-                     std::string& error) {
-  std::string why;
-  if (!decode_record_table(table_bytes, scenario.table, why)) {
-    error = "not a valid record table file: " + why;
-    return false;
+const char* scenario_file_description(ScenarioFileKind kind) {
+  switch (kind) {
+    case ScenarioFileKind::plan_geometry: return "plan geometry";
+    case ScenarioFileKind::record_table: return "record table";
+    case ScenarioFileKind::cell_grid: break;
   }
-  if (!decode_cell_grid(grid_bytes, scenario.grid, why)) {
-    error = "not a valid cell grid file: " + why;
-    return false;
+  return "cell grid";
+}
+
+const std::string& scenario_file_path(const ScenarioFileNames& names, ScenarioFileKind kind) {
+  switch (kind) {
+    case ScenarioFileKind::plan_geometry: return names.plan_geometry;
+    case ScenarioFileKind::record_table: return names.record_table;
+    case ScenarioFileKind::cell_grid: break;
   }
+  return names.cell_grid;
+}
+
+std::optional<DecodeFault> decode_scenario(const ScenarioBytes& bytes, DecodedScenario& scenario) {
   scenario.geometry.reset();
-  if (geometry_bytes != nullptr) {
-    DecodedGeometry geometry;
-    if (!decode_plan_geometry(*geometry_bytes, geometry, why)) {
-      error = "not a valid plan geometry file: " + why;
+  if (auto fault = decode_file(ScenarioFileKind::record_table, bytes.record_table, scenario)) {
+    return fault;
+  }
+  if (auto fault = decode_file(ScenarioFileKind::cell_grid, bytes.cell_grid, scenario)) {
+    return fault;
+  }
+  if (!bytes.plan_geometry) return std::nullopt;
+  return decode_file(ScenarioFileKind::plan_geometry, *bytes.plan_geometry, scenario);
+}
+
+ScenarioBytes ScenarioFileBytes::bytes() const {
+  ScenarioBytes view{record_table, cell_grid, std::nullopt};
+  if (plan_geometry) view.plan_geometry = *plan_geometry;
+  return view;
+}
+
+bool read_scenario_bytes(FileSystem& files, const ScenarioFileNames& names,
+                         ScenarioFileBytes& bytes, std::string& failure) {
+  for (const auto& [path, into] : {std::pair{&names.record_table, &bytes.record_table},
+                                   std::pair{&names.cell_grid, &bytes.cell_grid}}) {
+    if (IoResult result = files.read(*path, *into); !result.ok) {
+      failure = result.message;
       return false;
     }
-    scenario.geometry = std::move(geometry);
+  }
+  bytes.plan_geometry.reset();
+  // A scenario compiled without a plan has no plan geometry file.
+  if (!files.exists(names.plan_geometry)) return true;
+  std::string geometry;
+  if (IoResult result = files.read(names.plan_geometry, geometry); !result.ok) {
+    failure = result.message;
+    return false;
+  }
+  bytes.plan_geometry = std::move(geometry);
+  return true;
+}
+
+bool read_scenario_file(FileSystem& files, const std::string& path, ScenarioFileKind kind,
+                        DecodedScenario& scenario, std::string& failure) {
+  std::string bytes;
+  if (IoResult result = files.read(path, bytes); !result.ok) {
+    failure = result.message;
+    return false;
+  }
+  if (const auto fault = decode_file(kind, bytes, scenario)) {
+    failure = not_valid(path, *fault);
+    return false;
   }
   return true;
 }
 
 bool read_scenario_files(FileSystem& files, const ScenarioFileNames& names,
                          DecodedScenario& scenario, std::string& failure) {
-  if (!read_and_decode(
-          files, names.record_table, "record table",
-          [&](std::string_view b, std::string& e) { return decode_record_table(b, scenario.table, e); },
-          failure) ||
-      !read_and_decode(
-          files, names.cell_grid, "cell grid",
-          [&](std::string_view b, std::string& e) { return decode_cell_grid(b, scenario.grid, e); },
-          failure)) {
+  ScenarioFileBytes bytes;
+  if (!read_scenario_bytes(files, names, bytes, failure)) return false;
+  if (const auto fault = decode_scenario(bytes.bytes(), scenario)) {
+    failure = not_valid(scenario_file_path(names, fault->file), *fault);
     return false;
   }
-  scenario.geometry.reset();
-  // A scenario compiled without a plan has no plan geometry file.
-  if (!files.exists(names.plan_geometry)) return true;
-  DecodedGeometry geometry;
-  if (!read_and_decode(
-          files, names.plan_geometry, "plan geometry",
-          [&](std::string_view b, std::string& e) { return decode_plan_geometry(b, geometry, e); },
-          failure)) {
-    return false;
-  }
-  scenario.geometry = std::move(geometry);
   return true;
 }
 

@@ -1,4 +1,4 @@
-#include "output/dump.h"
+#include "output/decode.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,30 @@ TEST(Decode, RefusesFilesThatDoNotFitTheirLayout) {
     }
     EXPECT_FALSE(decoded) << c.error;
     EXPECT_EQ(error, c.error);
+    // The scenario's decoder names the same file and fault, whichever of the
+    // three it is, with the other two whole.
+    ScenarioBytes files{sim, grid, geometry};
+    (c.kind == ScenarioFileKind::record_table ? files.record_table
+     : c.kind == ScenarioFileKind::cell_grid  ? files.cell_grid
+                                              : *files.plan_geometry) = c.bytes;
+    DecodedScenario scenario;
+    const std::optional<DecodeFault> fault = decode_scenario(files, scenario);
+    ASSERT_TRUE(fault) << c.error;
+    EXPECT_EQ(fault->file, c.kind);
+    EXPECT_EQ(fault->error, c.error);
   }
+}
+
+TEST(Decode, ScenarioWithoutAPlanGeometryFileHasNone) {
+  RecordTable table;
+  CellGrid grid = make_cell_grid(1000);
+  const std::string table_bytes = encode_record_table(table);
+  const std::string grid_bytes = encode_cell_grid(grid);
+  DecodedScenario scenario;
+  scenario.geometry = DecodedGeometry{};
+  EXPECT_EQ(decode_scenario({table_bytes, grid_bytes, std::nullopt}, scenario), std::nullopt);
+  EXPECT_FALSE(scenario.geometry);
+  EXPECT_EQ(scenario.grid.cells.size(), grid.cells.size());
 }
 
 }  // namespace

@@ -50,12 +50,48 @@ struct DecodedScenario {
   std::optional<DecodedGeometry> geometry;  // none without a plan geometry file
 };
 
+/// The bytes of a scenario's three files; the plan geometry none without
+/// its file.
+struct ScenarioBytes {
+  std::string_view record_table;
+  std::string_view cell_grid;
+  std::optional<std::string_view> plan_geometry;
+};
+
+/// A file that is not a valid one of its kind, and what breaks its layout where.
+struct DecodeFault {
+  ScenarioFileKind file;
+  std::string error;
+};
+
 /// Decodes the record table, the cell grid and, when given, the plan
-/// geometry. False, with `error` naming the file's kind and where its layout
-/// breaks ("not a valid cell grid file: ..."), on the first that is not one.
-bool decode_scenario(std::string_view table_bytes, std::string_view grid_bytes,
-                     const std::string_view* geometry_bytes, DecodedScenario& scenario,
-                     std::string& error);
+/// geometry; the first that is not one is the fault.
+std::optional<DecodeFault> decode_scenario(const ScenarioBytes& bytes, DecodedScenario& scenario);
+
+/// "record table", "cell grid" or "plan geometry".
+const char* scenario_file_description(ScenarioFileKind kind);
+
+/// The full name of a kind of file among the names of a run.
+const std::string& scenario_file_path(const ScenarioFileNames& names, ScenarioFileKind kind);
+
+/// The files' bytes as read; the plan geometry only when its file exists.
+struct ScenarioFileBytes {
+  std::string record_table;
+  std::string cell_grid;
+  std::optional<std::string> plan_geometry;
+  ScenarioBytes bytes() const;
+};
+
+/// Reads the scenario files of `names`. False, with the system's message
+/// naming the file, when one cannot be read.
+bool read_scenario_bytes(FileSystem& files, const ScenarioFileNames& names,
+                         ScenarioFileBytes& bytes, std::string& failure);
+
+/// Reads one file and decodes it as `kind` into `scenario` (a plan geometry
+/// into `scenario.geometry`). False, with `failure` naming the file ("'F' is
+/// not a valid cell grid file: ..."), when it cannot be read or decoded.
+bool read_scenario_file(FileSystem& files, const std::string& path, ScenarioFileKind kind,
+                        DecodedScenario& scenario, std::string& failure);
 
 /// Reads and decodes the scenario files of `names`: the plan geometry only
 /// when it exists. False, with `failure` naming the file, when one cannot be

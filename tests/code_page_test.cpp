@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "output/dump.h"
+#include "output/decode.h"
 #include "testing/compile_properties.h"
 #include "testing/memory_compile.h"
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "testing/memory_compile.h"
-#include "output/dump.h"
+#include "output/decode.h"
 #include "run_program.h"
 
 namespace scenario::testing {

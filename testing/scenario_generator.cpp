@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/meanings.h"
 #include "model/rounding.h"
 #include "testing/memory_compile.h"
 
@@ -41,7 +42,6 @@ std::int64_t Choices::between(std::int64_t low, std::int64_t high) {
 
 namespace {
 
-constexpr std::int32_t kLongestLine = 1000000;
 constexpr std::int32_t kFatalFirstStamp = 1250;
 constexpr std::int32_t kFatalSecondStamp = 1251;
 
@@ -198,7 +198,7 @@ class Generator {
   }
 
   void make_curves() {
-    // No curve may carry the plan past metre 1000000; the curves stay on the line.
+    // No curve may carry the plan past the longest line's last metre; the curves stay on the line.
     const std::int64_t last_metre = std::min<std::int64_t>(length_, kLongestLine - 10);
     for (std::int64_t at = pick_.between(0, 3000);;) {
       const std::int64_t length = pick_.between(50, crowded_ ? 700 : 2500);

@@ -37,5 +37,34 @@ void BM_CheckBuiltinWithAnError(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckBuiltinWithAnError)->Unit(benchmark::kMillisecond);
 
+// Without the length line: the check reads every entry over the longest line
+// there can be (20,141 cells), as an editor's check does while the author
+// has not written the length yet.
+std::string without_length(std::string line) {
+  const std::size_t at = line.find("lunghezza percorso");
+  line.erase(at, line.find('\n', at) + 1 - at);
+  return line;
+}
+
+void BM_CheckBuiltinWithoutLength(benchmark::State& state) {
+  const std::string line = without_length(render_line_table(dati_linea()));
+  const std::string train = render_line_table(dati_treno());
+  for (auto _ : state) {
+    CheckResult result = testing::check_in_memory(line, train);
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_CheckBuiltinWithoutLength)->Unit(benchmark::kMicrosecond);
+
+// A line source that is its section line alone, beside an empty train source.
+void BM_CheckHeaderWithoutLength(benchmark::State& state) {
+  const std::string line = "[generale]\r\n";
+  for (auto _ : state) {
+    CheckResult result = testing::check_in_memory(line, "");
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_CheckHeaderWithoutLength)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace scenario

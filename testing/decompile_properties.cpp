@@ -2,6 +2,7 @@
 
 #include "decompile/decompile.h"
 #include "testing/memory_compile.h"
+#include "testing/scenario_generator.h"
 
 namespace scenario::testing {
 namespace {
@@ -54,6 +55,17 @@ std::optional<std::string> check_decompile_round_trip(std::string_view line_sour
     if (auto broken = compiles_back(made, files)) return *broken + flag_text;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> check_generated_round_trip(std::string_view choices,
+                                                      std::int64_t longest_line_with_geometry,
+                                                      CompileBack compile_back) {
+  Choices drawn(choices);
+  const GeneratedScenario made = generate_scenario(drawn);
+  auto broken = check_decompile_round_trip(made.line_source, made.train_source,
+                                           longest_line_with_geometry, compile_back);
+  if (broken) *broken += " in " + made.name;
+  return broken;
 }
 
 std::optional<std::string> check_decompile_properties(std::string_view record_table,

@@ -97,6 +97,30 @@ TEST_F(DecompileCommand, BuiltinFilesGiveTheBuiltinEntriesAndTheSameBytes) {
   EXPECT_NE(line.find("Orvale_Varcona_593.sim (fnv1a 62ed51b1cfae55aa)"), std::string::npos);
 }
 
+// A line of 167 km whose station's approach cells meet a signal's and a speed
+// change: compiled with the default options, its two sources removed, the
+// files decompile to sources that compile to the same three files.
+TEST(DecompileLongLine, StationApproachBesideASignalComesBackExactly) {
+  TempDir dir("decompile approach");
+  const fs::path data = fs::path(SOURCE_DIR) / "tests" / "data" / "station_approach";
+  for (const char* source : {kLine, kTrain}) write_file(dir.file(source), read_file(data / source));
+  ProgramResult compiled = run_program({"compile", "--dir", dir.path().string(), "--quiet"});
+  ASSERT_EQ(compiled.exit_status, 0) << compiled.err;
+  for (const char* source : {kLine, kTrain}) fs::remove(dir.file(source));
+  ProgramResult made = run_program({"decompile", "--dir", dir.path().string()});
+  ASSERT_EQ(made.exit_status, 0) << made.err;
+  const fs::path again = dir.path() / "again";
+  fs::create_directory(again);
+  for (const char* source : {kLine, kTrain}) {
+    write_file(again / source, read_file(dir.file(source)));
+  }
+  ProgramResult recompiled = run_program({"compile", "--dir", again.string(), "--quiet"});
+  ASSERT_EQ(recompiled.exit_status, 0) << recompiled.err;
+  for (const char* file : kFiles) {
+    EXPECT_EQ(read_file(again / file), read_file(dir.file(file))) << file;
+  }
+}
+
 TEST_F(DecompileCommand, WithoutThePlanGeometryTheSourcesSaySo) {
   fs::remove(dir_.file("Orvale_Varcona_linea.dat"));
   ASSERT_EQ(decompile().exit_status, 0);
@@ -124,6 +148,24 @@ TEST_F(DecompileCommand, KeepsAnEditedSourceUnlessForced) {
   write_file(folder + "/" + kTrain, edited);
   EXPECT_EQ(decompile({"--out", folder, "--force"}).exit_status, 0);
   EXPECT_EQ(read_file(folder + "/" + kTrain), edited.substr(0, edited.size() - 20));
+}
+
+// A source that exists but cannot be read (reading /proc/self/mem at its
+// start fails, even for root) may hold an author's edits: it is kept like an
+// edited one, and named with the reason.
+TEST_F(DecompileCommand, KeepsASourceItCannotRead) {
+  const std::string folder = (dir_.path() / "src").string();
+  ASSERT_EQ(decompile({"--out", folder}).exit_status, 0);
+  fs::remove(folder + "/" + kLine);
+  fs::create_symlink("/proc/self/mem", folder + "/" + kLine);
+  ProgramResult kept = decompile({"--out", folder});
+  EXPECT_EQ(kept.exit_status, 3);
+  EXPECT_NE(kept.err.find("scenario-compiler: cannot read '" + folder + "/" + kLine + "': "),
+            std::string::npos)
+      << kept.err;
+  EXPECT_NE(kept.err.find("; nothing written (--force replaces it)\n"), std::string::npos)
+      << kept.err;
+  EXPECT_TRUE(fs::is_symlink(folder + "/" + kLine));
 }
 
 // Under an Italian locale the messages are Italian, the sources the same

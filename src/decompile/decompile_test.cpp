@@ -7,6 +7,7 @@
 #include "testing/decompile_properties.h"
 #include "testing/example_sources.h"
 #include "testing/memory_compile.h"
+#include "testing/scenario_generator.h"
 
 namespace scenario {
 namespace {
@@ -245,6 +246,18 @@ TEST(DecompileRoundTrip, GivesTheSameBytesForTheExampleOfEveryStatus) {
     ++examples;
   }
   EXPECT_GT(examples, 15);
+}
+
+// Generated lines of every length, density, spelling and ending: each set of
+// files their compile writes decompiles to sources that compile back to the
+// same bytes. Lines up to 60 km are also taken with their plan geometry.
+TEST(DecompileRoundTrip, GivesTheSameBytesForGeneratedScenarios) {
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+    const testing::GeneratedScenario made = testing::generate_scenario(seed);
+    EXPECT_EQ(check_decompile_round_trip(made.line_source, made.train_source, 60000),
+              std::nullopt)
+        << made.name;
+  }
 }
 
 // Files a compile cannot have written: each place is named with its bytes.

@@ -9,6 +9,7 @@
 #include "language/translate.h"
 #include "lsp/findings.h"
 #include "lsp/value_info.h"
+#include "model/meanings.h"
 #include "output/cp1252.h"
 #include "sources/source_text.h"
 #include "sources/station_record.h"
@@ -42,10 +43,13 @@ std::string cell_text(const TrackCell& cell, Language language) {
   // The object in the words of the findings, in the server's language.
   const std::string object =
       cell.kind == cell_kind::kNone ? tr(language, "none") : object_name(cell.kind, language);
-  std::string text = trf(language,
-                         "object: {1}; speed limit {2} km/h; gradient {3} permille; adhesion {4}",
-                         {object, std::to_string(int{cell.speed_limit} * 5),
-                          std::to_string(int{cell.gradient} - 100), std::to_string(cell.adhesion)});
+  // A gradient of 0 is a cell the gradient fill never reached, not -100 permille.
+  const std::optional<int> gradient = gradient_permille(cell.gradient);
+  std::string text = trf(language, "object: {1}; speed limit {2} km/h; gradient {3}; adhesion {4}",
+                         {object, std::to_string(speed_kmh(cell.speed_limit)),
+                          gradient ? trf(language, "{1} permille", {std::to_string(*gradient)})
+                                   : tr(language, "unset"),
+                          std::to_string(cell.adhesion)});
   if (cell.tunnel != 0) text += tr(language, "; in a tunnel");
   return text;
 }

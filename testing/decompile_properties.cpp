@@ -41,7 +41,13 @@ std::optional<std::string> check_decompile_round_trip(std::string_view line_sour
     const MemoryCompile run =
         compile_in_memory(line_source, train_source, kDefaultBaseName, kDefaultTrainNumber, flag);
     last_index = run.grid_last_index;
-    if (!run.record_table || !run.cell_grid) continue;  // nothing written to decompile
+    if (!run.record_table || !run.cell_grid) {
+      // Only a build that made no grid, or a fatal stamping error, writes
+      // nothing to decompile; any other compile without files is a fault.
+      if (run.fatal || !run.grid_last_index) continue;
+      return "the compile made a grid but wrote no files to decompile (geometry flag " +
+             std::to_string(flag) + ")";
+    }
     ScenarioBytes files{*run.record_table, *run.cell_grid, std::nullopt};
     if (run.plan_geometry) files.plan_geometry = *run.plan_geometry;
     const Decompiled made = decompile(files, kDefaultBaseName, kDefaultTrainNumber);

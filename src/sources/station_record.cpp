@@ -133,6 +133,7 @@ EntryEnd read_station_record(FieldReader& fields, RecordTable& table, CellGrid& 
   // The extent, in 64 bits: p + L can pass the 32-bit range. Both ends are
   // multiples of 50, since p is one and L a multiple of 100.
   const StationPlace place = station_place(p, row.kind, length, row.byte_c != 0);
+  if (report != nullptr) report->place = place;
   const std::int64_t start = place.start;
   const std::int64_t end = place.end;
   if (row.kind >= 5 && row.kind <= 8) row.byte_c = 0;

@@ -18,16 +18,6 @@ struct StationRows {
   std::int32_t sign_row = table_row::kFirstSign;    // the row the next indication board would take
 };
 
-/// What the train reader tells the author about a station record.
-struct StationReport {
-  std::string cause;           // the cause of the status set, in words
-  std::int64_t scheduled = 0;  // the scheduled time in seconds, before it is cut to 32 bits
-  FieldPlace name_place;       // where the name was read
-  FieldPlace position_place;   // where the position was read
-  FieldPlace length_place;     // where the length was read
-  Language language = Language::english;  // of the cause's words
-};
-
 /// Where a station stands on the line: the extent its kind and length give
 /// it, and the cells it marks.
 struct StationPlace {
@@ -36,6 +26,17 @@ struct StationPlace {
   std::int64_t stop_cell = 0;  // the cell just before the one that begins at the extent's end
   bool stop_marker = false;    // its kind marks that cell as its stop
   bool approach_cells = false; // and the four cells before it as its approach
+};
+
+/// What the train reader tells the author about a station record.
+struct StationReport {
+  std::string cause;           // the cause of the status set, in words
+  std::int64_t scheduled = 0;  // the scheduled time in seconds, before it is cut to 32 bits
+  FieldPlace name_place;       // where the name was read
+  FieldPlace position_place;   // where the position was read
+  FieldPlace length_place;     // where the length was read
+  StationPlace place;          // where the station stands, once its extent is known
+  Language language = Language::english;  // of the cause's words
 };
 
 /// The reader's rule: a station at `position` of `kind` and `length`, with

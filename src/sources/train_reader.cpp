@@ -451,9 +451,8 @@ EntryEnd read_station(TrainReading& r) {
   warn_name_taken(r, report.name_place, station.text);
   check_narrowing(r.source, r.entry, tr(r.language(), "scheduled time in seconds"), report.scheduled,
                   -2147483648LL, 2147483647LL, station.num_d);
-  if (station.kind < 25) {
-    const std::int64_t stop = std::int64_t{station.num_b} / 50 - 1;
-    occupy(r, stop, cell_kind::kStopMarker, station.num_c);
+  if (report.place.stop_marker) {
+    occupy(r, report.place.stop_cell, cell_kind::kStopMarker, station.num_c);
   }
   r.context.state.row_origins[row] = r.source.point(r.entry);
   return EntryEnd::kGoOn;

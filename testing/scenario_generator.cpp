@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/meanings.h"
 #include "model/rounding.h"
 #include "testing/memory_compile.h"
 
@@ -41,7 +42,6 @@ std::int64_t Choices::between(std::int64_t low, std::int64_t high) {
 
 namespace {
 
-constexpr std::int32_t kLongestLine = 1000000;
 constexpr std::int32_t kFatalFirstStamp = 1250;
 constexpr std::int32_t kFatalSecondStamp = 1251;
 
@@ -198,7 +198,7 @@ class Generator {
   }
 
   void make_curves() {
-    // No curve may carry the plan past metre 1000000; the curves stay on the line.
+    // No curve may carry the plan past the longest line's last metre; the curves stay on the line.
     const std::int64_t last_metre = std::min<std::int64_t>(length_, kLongestLine - 10);
     for (std::int64_t at = pick_.between(0, 3000);;) {
       const std::int64_t length = pick_.between(50, crowded_ ? 700 : 2500);
@@ -781,7 +781,7 @@ class Generator {
         return station_ending(wanted);
       case 10: {
         std::int64_t boards = std::ssize(body(line_, kBoards)) - 1;
-        for (std::int64_t c = 3; boards < 80 && c <= last_object_cell(); ++c) {
+        for (std::int64_t c = 3; boards < 80 && c <= n_ - 4; ++c) {
           if (!free(c)) continue;
           Item board = entry("cartello_indicatore", {(c - 1) * 50}, (c - 1) * 50);
           board.text = kilometre_text((c - 1) * 50);
@@ -820,7 +820,12 @@ class Generator {
         return true;
       case 16: {
         auto signal = some_entry(kSignals, train_);
-        if (!signal) return false;
+        if (!signal) {
+          const auto c = free_near(random_cell(), 20);
+          if (!c) return false;
+          insert(train_, kSignals, signal_at(position_in(*c)), 1);
+          signal = some_entry(kSignals, train_);
+        }
         insert(train_, kSignals, signal_at(position_in(cell_of(signal->second))),
                insertion_in(body(train_, kSignals), signal->first + 1));
         return true;
@@ -874,8 +879,14 @@ class Generator {
       items.insert(items.begin() + insertion_in(items), s);
       return true;
     }
-    if (count == 0) return false;
-    const std::ptrdiff_t k = pick_.between(1, count);
+    if (count == 0) {
+      // A line without stations gets one to change.
+      const std::int64_t at = 50 * pick_.between(20, std::max<std::int64_t>(20, length_ / 50 - 10));
+      Item s = entry("stazione", {at, 12, 200, 0, 0, 0, 1, 1, 0, 4, 1, 1, 30, 7, 16, 0}, at);
+      s.text = "Miralto";
+      items.push_back(s);
+    }
+    const std::ptrdiff_t k = pick_.between(1, std::ssize(items) - 1);
     Item s = items[static_cast<std::size_t>(k)];
     if (wanted == 8) {
       s.values[0] = std::to_string(std::stoll(s.values[0]) + pick_.between(1, 49));

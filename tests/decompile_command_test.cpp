@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "model/cell_grid.h"
 #include "run_program.h"
 
 namespace scenario::testing {
@@ -50,6 +49,16 @@ std::vector<Entry> entries_of(const std::string& source) {
   return entries;
 }
 
+// Where an object placed at `position` (metres, not negative) comes back:
+// the centre of its cell, the multiple of 50 nearest to it, a half going to
+// the even multiple of 50 m (its cell is position / 50 + 1, rounded to even).
+std::int64_t cell_centre(std::int64_t position) {
+  std::int64_t fifties = position / 50;
+  const std::int64_t rest = position % 50;
+  if (rest > 25 || (rest == 25 && fifties % 2 == 0)) ++fifties;
+  return fifties * 50;
+}
+
 class DecompileCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,7 +96,7 @@ TEST_F(DecompileCommand, BuiltinFilesGiveTheBuiltinEntriesAndTheSameBytes) {
     std::vector<Entry> builtin = entries_of(read_file(exported.file(source)));
     for (Entry& entry : builtin) {
       if (entry[0] == "segnale") {
-        entry[1] = std::to_string((cell_index(std::stoi(entry[1])) - 1) * 50);
+        entry[1] = std::to_string(cell_centre(std::stoi(entry[1])));
       }
     }
     EXPECT_EQ(entries_of(read_file(out(source))), builtin) << source;

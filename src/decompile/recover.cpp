@@ -8,6 +8,7 @@
 
 #include "decompile/fill_points.h"
 #include "decompile/recover_curves.h"
+#include "model/meanings.h"
 #include "model/placement.h"
 #include "model/rounding.h"
 #include "sources/progressive_ordina.h"
@@ -87,14 +88,14 @@ class Recovery {
   void recover_line_header() {
     auto& header = out_.line.header;
     const std::int64_t length = row(table_row::kQuantities).num_b;
-    const bool fits = length >= 0 && length <= 1000000 &&
+    const bool fits = length >= 0 && length <= kLongestLine &&
                       grid_last_index_for_length(static_cast<std::int32_t>(length)) == n_;
     std::optional<std::int64_t> created_by;  // an earlier length that made the grid
     if (!fits) {
       std::int64_t earlier = files_.geometry
                                  ? static_cast<std::int64_t>(files_.geometry->x.size()) - 7001
                                  : std::int64_t{n_} * 50 - 7000;
-      if ((length < 0 || length > 1000000) && earlier >= 0 && earlier <= 1000000 &&
+      if ((length < 0 || length > kLongestLine) && earlier >= 0 && earlier <= kLongestLine &&
           grid_last_index_for_length(static_cast<std::int32_t>(earlier)) == n_) {
         created_by = earlier;
       } else {
@@ -255,8 +256,9 @@ class Recovery {
     std::string keyword = k < 0 ? "curvas" : "curvad";
     keyword += static_cast<char>('0' + curve_class(k));
     RecoveredEntry curve = entry(keyword, {start, length}, "[curve]");
-    // A curve that takes the plan geometry past metre 1000000 ends the reading.
-    curve.stops_reading = start + length >= 1000000;
+    // A curve that takes the plan geometry past the longest line's last metre
+    // ends the reading.
+    curve.stops_reading = start + length >= kLongestLine;
     out_.line.body.push_back(std::move(curve));
   }
 
@@ -277,7 +279,7 @@ class Recovery {
     if (!points->empty() && points->front().first == 0 && points->front().second == 100) first = 1;
     for (std::size_t i = first; i < points->size(); ++i) {
       const auto [cell, value] = (*points)[i];
-      out_.line.body.push_back(entry("pendenza", {lower_of(cell), value - 100}, "[pendenze]"));
+      out_.line.body.push_back(entry("pendenza", {lower_of(cell), stored_gradient_permille(static_cast<std::uint8_t>(value))}, "[pendenze]"));
     }
   }
 
@@ -572,9 +574,10 @@ class Recovery {
   // The speed of a restriction whose start board a stop marker covers, from
   // its warning board 24 cells before (the restriction writes none of its
   // boards when a cell is taken, so that one says the start board was placed),
-  // or, for a start without one (at most 1500 m), from an end board after it
-  // with the same last value and first flag that no start board in view
-  // claims: only a stop marker hides a start board.
+  // or, for a start without one (at most 1500 m) or whose warning board a
+  // stop marker covers too, from an end board after it with the same last
+  // value and first flag that no start board in view claims: only a stop
+  // marker hides a start board.
   std::optional<std::int16_t> start_speed_under_stop_marker(std::int32_t c) const {
     const TrackCell& cell = grid_[c];
     if (cell.kind != cell_kind::kStopMarker || cell.timer != 0 || cell.val_d != 0) {
@@ -586,7 +589,13 @@ class Recovery {
         return warning.val_a;
       }
     }
-    if (c > 31) return std::nullopt;
+    // Past 1500 m a start board has its warning board; where a stop marker
+    // covers that too, it keeps the same last value and nothing else.
+    const bool warning_under_marker =
+        grid_.contains(std::int64_t{c} - 24) && grid_[c - 24].kind == cell_kind::kStopMarker &&
+        grid_[c - 24].val_b == cell.val_b && grid_[c - 24].val_c == 0 &&
+        grid_[c - 24].val_d == 0 && grid_[c - 24].timer == 0;
+    if (c > 31 && !warning_under_marker) return std::nullopt;
     const std::set<std::int32_t>& taken = ends_of_start_boards_in_view();
     for (std::int32_t e = c + 1; e <= n_; ++e) {
       const TrackCell& end = grid_[e];
@@ -645,12 +654,11 @@ class Recovery {
       if (under_stop_marker(c) == Under::indicator) cell.val_a = 0;
       else if (cell.kind != cell_kind::kSpeedIndicator) continue;
       Numbers numbers = {centre_of(c)};
-      // val = round(right / 5 + left × 20): hundreds give the left speed,
-      // the rest the right one, both in steps of 5 km/h.
-      const std::int64_t packed[] = {cell.val_a, cell.val_b, cell.val_c};
-      for (std::int64_t v : packed) numbers.push_back(v / 100 * 5);
+      const SpeedPair pairs[] = {unpack_speed_pair(cell.val_a), unpack_speed_pair(cell.val_b),
+                                 unpack_speed_pair(cell.val_c)};
+      for (const SpeedPair& pair : pairs) numbers.push_back(pair.left_kmh);
       numbers.push_back(cell.val_d / 10);
-      for (std::int64_t v : packed) numbers.push_back(v % 100 * 5);
+      for (const SpeedPair& pair : pairs) numbers.push_back(pair.right_kmh);
       numbers.push_back(cell.val_d % 10);
       out_.line.body.push_back(entry("indicatori_vmax", numbers, "[cartelli]"));
     }
@@ -736,19 +744,16 @@ class Recovery {
       out_.train.body.push_back(entry("aderenza", {lower_of(cell), value}, "[aderenze]"));
     }
     for (const auto& [cell, value] : *speed_points) {
-      out_.train.body.push_back(entry("velocita", {lower_of(cell), value * 5}, "[vel_limite]"));
+      out_.train.body.push_back(entry("velocita", {lower_of(cell), speed_kmh(static_cast<std::uint8_t>(value))}, "[vel_limite]"));
     }
   }
 
   // The stations, row by row; the last may be one whose record stopped the
   // reading (a row filled in part, or a station refused after its marks).
   void recover_stations() {
-    std::int32_t count = 0;
-    // The reader stores a station at row 1 even when the boards reach row 2.
-    for (std::int32_t r = table_row::kFirstStation; r <= std::max(sign_row_ - 1, 1); ++r) {
-      if (!(row(r) == TableRow{})) count = r;
-    }
-    for (std::int32_t r = table_row::kFirstStation; r <= count; ++r) {
+    const std::vector<std::int32_t> rows = station_rows(table_, sign_row_);
+    const std::int32_t count = rows.empty() ? 0 : rows.back();
+    for (const std::int32_t r : rows) {
       RecoveredEntry station = station_entry(r, r == count);
       stations_.push_back(std::move(station));
       // The approach cells the station marks, as the reader marks them.

@@ -7,6 +7,7 @@
 
 #include "diff/plan_curves.h"
 #include "files/file_names.h"
+#include "model/meanings.h"
 #include "model/stamps.h"
 #include "output/describe.h"
 
@@ -61,17 +62,16 @@ ScenarioEntry object(const LoadedScenario& scenario, std::string entry, std::int
   return e;
 }
 
-// A maximum-speed indicator board packs a left speed vs and a right speed vd
-// as vd / 5 + vs × 20: for speeds that are multiples of 5, hundreds of the
-// left speed's fifths and the right speed's fifths.
+// A maximum-speed indicator board's three left or three right speeds.
 DiffValue board_speeds(std::int16_t a, std::int16_t b, std::int16_t c, bool left) {
   std::string text;
   std::int64_t key = 0;
   for (const std::int16_t packed : {a, b, c}) {
     if (!text.empty()) text += "/";
-    const int part = left ? packed / 100 : packed % 100;
-    text += std::to_string(part * 5);
-    key = key * 1000 + part;
+    const SpeedPair speeds = unpack_speed_pair(packed);
+    const int speed = left ? speeds.left_kmh : speeds.right_kmh;
+    text += std::to_string(speed);
+    key = key * 1000 + speed / 5;
   }
   return {text + " km/h", key};
 }
@@ -187,24 +187,15 @@ std::vector<ScenarioEntry> header_entries(const LoadedScenario& scenario) {
   add(N_("braked mass"), number(quantities.num_a, " %"));
   add(N_("coaches"), number(quantities.num_c));
   add(N_("sand"), number(train.word_a));
-  add(N_("start clock"),
-      clock((std::int64_t{train.word_c} * 60 + train.word_d) * 60 + train.word_e));
+  add(N_("start clock"), clock(start_clock_seconds(scenario.table)));
   // The stamps and integrity codes follow from the two names: they are an
   // entry of their own only where they do not.
-  RecordTable named;
-  name_scenario(named, header.text, train.text);
   std::string stamps;
-  auto note = [&](const std::string& what, std::int64_t found, std::int64_t expected) {
-    if (found == expected) return;
+  for (const StampMismatch& m :
+       stamp_mismatches(header.text, train.text, &scenario.table, &scenario.grid)) {
     if (!stamps.empty()) stamps += ", ";
-    stamps += what + " " + std::to_string(found) + " (expected " + std::to_string(expected) + ")";
-  };
-  note("row 85 word_a", header.word_a, 610);
-  note("row 85 num_d", header.num_d, codice_gara_st(named));
-  if (scenario.grid.contains(1)) {
-    note("cell 1 val_a", scenario.grid[1].val_a, 5121);
-    note("cell 1 val_b", scenario.grid[1].val_b,
-         static_cast<std::int16_t>(codice_gara_og(named)));
+    stamps += std::string(stamp_place_name(m.place)) + " " + std::to_string(m.found) +
+              " (expected " + std::to_string(m.expected) + ")";
   }
   add(N_("stamps and integrity codes"), words(stamps.empty() ? N_("fit the names") : stamps));
   return out;
@@ -213,11 +204,8 @@ std::vector<ScenarioEntry> header_entries(const LoadedScenario& scenario) {
 std::vector<ScenarioEntry> station_entries(const LoadedScenario& scenario) {
   std::vector<ScenarioEntry> out;
   std::map<std::string, int> seen;
-  for (int index = table_row::kFirstStation; index < table_row::kFirstSign; ++index) {
+  for (const std::int32_t index : station_rows(scenario.table, &scenario.grid)) {
     const TableRow& r = scenario.table.rows[static_cast<std::size_t>(index)];
-    TableRow numbers = r;
-    numbers.text.clear();
-    if (numbers == TableRow{}) continue;  // empty, or an indication board's text
     ScenarioEntry e;
     e.entry = N_("station");
     e.name = r.text;

@@ -8,6 +8,7 @@
 
 #include "language/translate.h"
 #include "model/cell_fill.h"
+#include "model/meanings.h"
 #include "model/placement.h"
 #include "model/plan_geometry.h"
 #include "model/rounding.h"
@@ -20,7 +21,6 @@
 namespace scenario {
 namespace {
 
-constexpr std::int32_t kLongestLine = 1000000;
 // Dash fields dropped in a row before a field is tested whatever it holds.
 constexpr int kHeaderDashLimit = 10;
 constexpr int kBodyDashLimit = 2;
@@ -232,7 +232,8 @@ class LineReader {
     // A grid needs at least cells 0 and 1, and the plan geometry its margin.
     if (length < 0 || length > kLongestLine) {
       return stop_at(value_place(0), status::kLineTooLong, std::nullopt,
-                       trf(lang(), "the line length {1} is outside 0..1000000 m", {metres(length)}));
+                       trf(lang(), "the line length {1} is outside 0..{2}",
+                           {metres(length), metres(kLongestLine)}));
     }
     context_.state.grid = make_cell_grid(length);
     context_.state.line_length = length;
@@ -287,7 +288,7 @@ class LineReader {
     if (!in_range(position)) return out_of_range(position, range_text(false));
     gradient_order_.position(source_, entry_, position);
     check_narrowing(source_, gradient_place, tr(lang(), "gradient in permille"), gradient, -100, 155,
-                    std::int64_t{low8(std::int64_t{gradient} + 100)} - 100);
+                    stored_gradient_permille(stored_gradient(gradient)));
     // Cells up to the one before the entry's change cell keep the gradient in
     // force so far; at least one cell is written, so two entries at the same
     // position still move the cursor on.
@@ -324,8 +325,8 @@ class LineReader {
     if (!run_curve(*context_.state.geometry, start, length, *curvature)) {
       return stop_with(status::kCurveFault, std::nullopt,
                        trf(lang(), "the curve from {1} over {2} takes the plan geometry past "
-                                   "metre 1000000",
-                           {metres(start), metres(length)}));
+                                   "metre {3}",
+                           {metres(start), metres(length), std::to_string(kLongestLine)}));
     }
     return EntryEnd::kGoOn;
   }
@@ -526,7 +527,7 @@ class LineReader {
   void write_gradient_to(std::int64_t end) {
     const std::int64_t stop = std::max(end, gradient_cursor_ + 1);
     fill_cells(grid(), &TrackCell::gradient, gradient_cursor_, stop,
-               low8(std::int64_t{current_gradient_} + 100));
+               stored_gradient(current_gradient_));
     gradient_cursor_ = stop;
   }
 

@@ -222,10 +222,6 @@ void SourceText::warn(WarningKind kind, const FieldPlace& place, std::string mes
 
 namespace {
 
-bool ends_with(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 std::string folder_of(const std::string& path) {
   const std::string name = bare_name(path);
   return path.substr(0, path.size() - name.size());
@@ -281,24 +277,21 @@ Diagnostic missing_source(BuildContext& context, StatusCode code, const std::str
   const std::string& train = context.options.train_number;
   std::vector<std::string> hints;
   for (const std::string& name : *names) {
+    const std::optional<FileNameRole> named = file_role(name);
     // A name with nothing before its ending gives no name to try.
-    if (line && ends_with(name, "_linea.txt") && name.size() > 10) {
+    if (line && named && named->role == FileRole::line_source && !named->base_name.empty()) {
       hints.push_back(trf(language, "the folder holds {1}: try {2}",
-                          {quoted(name), shell_option("--base", name.substr(0, name.size() - 10))}));
+                          {quoted(name), shell_option("--base", named->base_name)}));
     } else if (!line && name == base + "_" + train + ".txt") {
       hints.push_back(trf(language, "the folder holds {1}: the name of a train source ends in {2}",
                           {quoted(name), "\"-.txt\""}));
-    } else if (!line && ends_with(name, "-.txt")) {
-      const std::string stem = name.substr(0, name.size() - 5);
-      const std::size_t cut = stem.rfind('_');
-      if (cut == std::string::npos || cut == 0 || cut + 1 == stem.size()) continue;
-      const std::string other_base = stem.substr(0, cut);
-      const std::string other_train = stem.substr(cut + 1);
+    } else if (!line && named && named->role == FileRole::train_source &&
+               !named->base_name.empty()) {
       hints.push_back(trf(language, "the folder holds {1}: try {2}",
-                          {quoted(name), (other_base == base
+                          {quoted(name), (named->base_name == base
                                               ? std::string()
-                                              : shell_option("--base", other_base) + " ") +
-                                             shell_option("--train", other_train)}));
+                                              : shell_option("--base", named->base_name) + " ") +
+                                             shell_option("--train", named->train_number)}));
     }
   }
   if (hints.empty()) {

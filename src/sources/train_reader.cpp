@@ -275,24 +275,27 @@ EntryEnd stop_on_status(TrainReading& r, std::int32_t position, StatusCode befor
 // and the simulator reads other values than the ones written.
 void check_signal_digits(TrainReading& r, const std::array<std::int32_t, 11>& s,
                          const std::array<FieldPlace, 11>& places) {
+  const char* const kValue = N_(
+      "the {1} {2} is not a single digit 0 to 9: a signal's left and right values are packed "
+      "as left times 10 plus right, so it spills into its neighbour and the simulator reads "
+      "other values");
+  const char* const kType = N_(
+      "the {1} {2} is not 0, 1 or 2: the two types are packed as left type times 3 plus right "
+      "type beside the repetition value times 10, so it spills into its neighbour and the "
+      "simulator reads other values");
+  const struct {
+    std::size_t index;
+    std::int32_t max;
+    const char* message;
+  } packed[] = {{1, 2, kType},  {2, 9, kValue}, {3, 9, kValue}, {4, 9, kValue},
+                {6, 2, kType},  {7, 9, kValue}, {8, 9, kValue}, {9, 9, kValue}};
   const Language language = r.language();
-  for (const std::size_t index : {2u, 3u, 4u, 7u, 8u, 9u}) {
-    if (s[index] >= 0 && s[index] <= 9) continue;
-    r.source.warn(WarningKind::packed_digit, places[index],
-                  trf(language,
-                      "the {1} {2} is not a single digit 0 to 9: a signal's left and right "
-                      "values are packed as left times 10 plus right, so it spills into its "
-                      "neighbour and the simulator reads other values",
-                      {value_name(*r.keyword, index, language), std::to_string(s[index])}));
-  }
-  for (const std::size_t index : {1u, 6u}) {
-    if (s[index] >= 0 && s[index] <= 2) continue;
-    r.source.warn(WarningKind::packed_digit, places[index],
-                  trf(language,
-                      "the {1} {2} is not 0, 1 or 2: the two types are packed as left type "
-                      "times 3 plus right type beside the repetition value times 10, so it "
-                      "spills into its neighbour and the simulator reads other values",
-                      {value_name(*r.keyword, index, language), std::to_string(s[index])}));
+  for (const auto& value : packed) {
+    const std::int32_t written = s[value.index];
+    if (written >= 0 && written <= value.max) continue;
+    r.source.warn(WarningKind::packed_digit, places[value.index],
+                  trf(language, value.message,
+                      {value_name(*r.keyword, value.index, language), std::to_string(written)}));
   }
 }
 

@@ -322,6 +322,15 @@ Details warning_details(WarningKind kind) {
               N_("line source body"), "montagna, 1000, 2000, 1\nmontagna, 2100, 3000, 2",
               N_("Give the tunnel kind 3 if that is meant, or leave more than 150 m between the "
               "two tunnels, or join them into one entry.")};
+    case WarningKind::station_name_taken:
+      return {N_("A station line ends before its name. Fields are separated by line ends as by "
+              "commas, so the reader takes the first field of the next line as the name: "
+              "there, the keyword of the next entry. That entry is lost, and its values are "
+              "dropped as left over."),
+              N_("train source"),
+              "stazione, 5000, 12, 500, 0, 0, 0, 1,1,0, 4,1,1, 30, 14, 50, 0\n"
+              "stazione, 9000, 28, 200, 0, 0, 0, 0,0,0, 0,0,0, 0, 0, 0, 0, BORGO",
+              N_("Write the station's name at the end of its line.")};
     case WarningKind::packed_digit:
       return {N_("A signal's cell keeps its left and right values in pairs, each pair as left "
               "times 10 plus right, and its two types as left type times 3 plus right type, "
@@ -399,6 +408,7 @@ std::string warning_title(WarningKind kind) {
     case WarningKind::past_line_end: return N_("an object that runs past the line's end");
     case WarningKind::rounded_speed: return N_("a speed limit kept to the nearest 5 km/h");
     case WarningKind::close_tunnels: return N_("a tunnel close after another, stored as kind 3");
+    case WarningKind::station_name_taken: return N_("a station line without its name");
     case WarningKind::packed_digit: return N_("a signal value or type that spills into its neighbour");
     case WarningKind::curve_words: return N_("a curve keyword in words, read by its letters");
     case WarningKind::no_section_title: return N_("body entries before any section title");

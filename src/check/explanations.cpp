@@ -322,6 +322,15 @@ Details warning_details(WarningKind kind) {
               N_("line source body"), "montagna, 1000, 2000, 1\nmontagna, 2100, 3000, 2",
               N_("Give the tunnel kind 3 if that is meant, or leave more than 150 m between the "
               "two tunnels, or join them into one entry.")};
+    case WarningKind::station_name_taken:
+      return {N_("A station line ends before its name. Fields are separated by line ends as by "
+              "commas, so the reader takes the first field of the next line as the name: "
+              "there, the keyword of the next entry. That entry is lost, and its values are "
+              "dropped as left over."),
+              N_("train source"),
+              "stazione, 5000, 12, 500, 0, 0, 0, 1,1,0, 4,1,1, 30, 14, 50, 0\n"
+              "stazione, 9000, 28, 200, 0, 0, 0, 0,0,0, 0,0,0, 0, 0, 0, 0, BORGO",
+              N_("Write the station's name at the end of its line.")};
   }
   return {};
 }
@@ -373,6 +382,7 @@ std::string warning_title(WarningKind kind) {
     case WarningKind::past_line_end: return N_("an object that runs past the line's end");
     case WarningKind::rounded_speed: return N_("a speed limit kept to the nearest 5 km/h");
     case WarningKind::close_tunnels: return N_("a tunnel close after another, stored as kind 3");
+    case WarningKind::station_name_taken: return N_("a station line without its name");
   }
   return "";
 }

@@ -22,6 +22,9 @@ std::string_view warning_id(WarningKind kind) {
     case WarningKind::rounded_speed: return "rounded-speed";
     case WarningKind::close_tunnels: return "close-tunnels";
     case WarningKind::station_name_taken: return "station-name-taken";
+    case WarningKind::packed_digit: return "packed-digit";
+    case WarningKind::curve_words: return "curve-words";
+    case WarningKind::no_section_title: return "no-section-title";
   }
   return "";
 }

@@ -34,6 +34,9 @@ enum class WarningKind {
   rounded_speed,     // a speed-limit point whose speed is not a multiple of 5 km/h
   close_tunnels,     // a tunnel at most 150 m after the one before, stored as kind 3
   station_name_taken,  // a station line without its name: the next line's keyword taken as it
+  packed_digit,      // a signal value beyond one digit or type beyond 0..2, which spills into its neighbour
+  curve_words,       // a curve keyword in words, read by its letters alone
+  no_section_title,  // body entries in the header, for want of a section title before them
 };
 
 /// Every warning kind, in the order above.
@@ -44,6 +47,7 @@ inline constexpr WarningKind kAllWarningKinds[] = {
     WarningKind::empty_text,      WarningKind::field_separator, WarningKind::decimal_comma,
     WarningKind::tunnel_overlap,  WarningKind::repeated_position, WarningKind::past_line_end,
     WarningKind::rounded_speed,   WarningKind::close_tunnels,   WarningKind::station_name_taken,
+    WarningKind::packed_digit,    WarningKind::curve_words,     WarningKind::no_section_title,
 };
 
 /// The stable id of a warning kind ("unknown-keyword", ...).

@@ -328,8 +328,8 @@ Details warning_details(WarningKind kind) {
               "taken as going back when it lies less than 12 hours before the one before; the "
               "train cannot keep such a timetable."),
               N_("train source"),
-              "stazione, 121050, 12, 500, 0, 0, 0, 1,1,0, 4,1,1, 30, 14,50,0, Miralto\n"
-              "stazione, 129100, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 0, 14,45,0, Fontalbra",
+              "stazione, 1500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 14,50,0, Miralto\n"
+              "stazione, 6000, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 0, 14,45,0, Fontalbra",
               N_("Give the stations their times in the order the train meets them.")};
     case WarningKind::clock_field_range:
       return {N_("The hours of the start clock or of a station's time are not 0 to 23, or its "
@@ -345,9 +345,8 @@ Details warning_details(WarningKind kind) {
               "acceleration and braking (the sources give no traction data), so the real "
               "run takes longer still: the timetable cannot be kept."),
               N_("train source"),
-              "velocita, 0, 100\n"
               "stazione, 1500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 7,16,0, Miralto\n"
-              "stazione, 13500, 12, 500, 0, 0, 0, 1,1,0, 4,1,1, 30, 7,18,30, Borgo Sereno",
+              "stazione, 6500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 0, 7,16,30, Borgo Sereno",
               N_("Give the later station a later time, or the stretch higher speed limits.")};
     case WarningKind::zero_speed:
       return {N_("A speed-limit point or a speed restriction gives 0 km/h (a speed limit of -2 "
@@ -358,7 +357,7 @@ Details warning_details(WarningKind kind) {
     case WarningKind::zero_curve:
       return {N_("A curve is 0 m long (or less): it bends the plan by nothing, so the entry does "
               "nothing but hold a place."),
-              N_("line source body"), "curvad2, 9500, 0",
+              N_("line source body"), "curvad2, 500, 0",
               N_("Give the curve its length in metres, or remove the entry.")};
     case WarningKind::same_station_name:
       return {N_("Two stations of the train source have one name (letter case and trailing "
@@ -366,15 +365,15 @@ Details warning_details(WarningKind kind) {
               "so the two cannot be told apart; most often an entry was copied and not "
               "renamed."),
               N_("train source"),
-              "stazione, 121050, 12, 500, 0, 0, 0, 1,1,0, 4,1,1, 30, 14,50,0, Miralto\n"
-              "stazione, 129100, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 0, 14,55,0, Miralto",
+              "stazione, 1500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 14,50,0, Miralto\n"
+              "stazione, 6000, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 0, 14,55,0, Miralto",
               N_("Give each station its own name.")};
     case WarningKind::standing_without_stop:
       return {N_("A station of kind 25 or more has a standing time. Only kinds below 25 get a "
               "stop marker in the cell grid, where the train stops; at the others the train "
               "runs through, and the standing time is never spent."),
               N_("train source"),
-              "stazione, 124950, 28, 200, 0, 0, 0, 0,0,0, 0,0,0, 30, 14,53,0, Borgo Sereno",
+              "stazione, 1500, 28, 200, 0, 0, 0, 0,0,0, 0,0,0, 30, 14,53,0, Borgo Sereno",
               N_("Give the station a kind below 25 if the train stops there, or a standing "
               "time of 0.")};
     case WarningKind::untimed_stop:
@@ -383,7 +382,9 @@ Details warning_details(WarningKind kind) {
               "timetable: the driver's sheet has no time for it, and the stretch's running "
               "time is not checked at it."),
               N_("train source"),
-              "stazione, 129100, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 0,0,0, Fontalbra",
+              "stazione, 1500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 14,50,0, Miralto\n"
+              "stazione, 3500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 0,0,0, Fontalbra\n"
+              "stazione, 6000, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 0, 15,5,0, Valdorsa",
               N_("Give the station its time, or a kind of 25 or more if the train runs "
               "through.")};
     case WarningKind::clock_after_departure:
@@ -391,7 +392,7 @@ Details warning_details(WarningKind kind) {
               "first timed station (by less than 12 hours): the train is late before it moves."),
               N_("train source"),
               "orologio, 15, 0, 0\n"
-              "stazione, 111050, 2, 500, 0, 0, 0, 1,1,0, 4,1,1, 1, 14,41,0, Orvale",
+              "stazione, 1500, 2, 500, 0, 0, 0, 1,1,0, 4,1,1, 1, 14,41,0, Orvale",
               N_("Set the start clock a little before the first departure.")};
     case WarningKind::missing_run_entry:
       return {N_("The train source has no speed-limit point (the cells' speed limit stays 0 "
@@ -408,14 +409,14 @@ Details warning_details(WarningKind kind) {
               "are compared with it; where none stands there, the limit in force at the "
               "board). The driver sees one speed beside the line and may run at another."),
               N_("line and train sources"),
-              "indicatori_vmax, 10050, 150, 170, 180, 0, 150, 170, 180, 0\nvelocita, 10350, 200",
+              "indicatori_vmax, 500, 100, 110, 120, 0, 100, 110, 120, 0\nvelocita, 600, 140",
               N_("Make the train's speed limit and the board agree.")};
     case WarningKind::steep_gradient:
       return {N_("A gradient is steeper than 80 permille, up or down. Lines worked by adhesion "
               "alone stay below that (the steepest ordinary ones climb about 70 permille; "
               "steeper lines use a rack or a cable), so such a value is most often a slip: a "
               "digit too many, or a percentage."),
-              N_("line source body"), "pendenza, 2000, 120",
+              N_("line source body"), "pendenza, 200, 120",
               N_("Give the gradient in permille, as the line has it.")};
   }
   return {};

@@ -257,7 +257,8 @@ void check_boards(Findings& f, const RunEntries& entries) {
     }
     if (governed.empty() && in_force != nullptr) governed.push_back(in_force);
     for (const PointEntry* point : governed) {
-      if (point->value <= highest) continue;
+      // A speed that does not fit the cells is an error of its own.
+      if (point->value > 1277 || point->value <= highest) continue;
       Diagnostic& finding = f.warn(
           WarningKind::board_speed, point->value_field,
           trf(f.language(),
@@ -279,7 +280,9 @@ void check_line(Findings& f, const RunEntries& entries) {
                {metres(curve.position), metres(curve.value)}));
   }
   for (const PointEntry& gradient : entries.gradients) {
-    if (std::abs(std::int64_t{gradient.value}) <= kSteepestAdhesionGradient) continue;
+    // A value that does not fit its field is told as narrowed.
+    if (gradient.value < -100 || gradient.value > 155) continue;
+    if (std::abs(gradient.value) <= kSteepestAdhesionGradient) continue;
     f.warn(WarningKind::steep_gradient, gradient.value_field,
            trf(f.language(),
                "the gradient from {1} is {2} permille, steeper than the {3} permille that lines "
@@ -290,7 +293,7 @@ void check_line(Findings& f, const RunEntries& entries) {
 }
 
 void check_missing(Findings& f, const RunEntries& entries) {
-  if (!entries.train_general) return;
+  if (!entries.train_general || !entries.train_read_whole) return;
   const bool anything = entries.clock || !entries.speed_limits.empty() ||
                         !entries.adhesion.empty() || !entries.stations.empty() ||
                         !entries.restrictions.empty();

@@ -166,7 +166,7 @@ TEST(RunFindings, BuiltInRunAndTheSameRunPastMidnightGiveNone) {
     const std::regex clock_time(R"(^(orologio,\s*)(\d+)(.*)$)");
     if ((std::regex_match(text_line, match, station_time) ||
          std::regex_match(text_line, match, clock_time)) &&
-        text_line.find(" 0, 0, 0,") == std::string::npos) {
+        std::stoi(match[2].str()) != 0) {  // the built-in run has no time in hour 0
       text_line = match[1].str() + std::to_string((std::stoi(match[2].str()) + 9) % 24) + match[3].str();
       ++moved;
     }

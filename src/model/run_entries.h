@@ -81,6 +81,9 @@ struct RunEntries {
   std::vector<SpeedBoardEntry> speed_boards;
   /// The train source's "[generale]" field, once the reading got past it.
   std::optional<FieldOrigin> train_general;
+  /// The train source was read to its end without an error (after one, a
+  /// `check` run goes on at the next entry and may pass entries over).
+  bool train_read_whole = false;
   std::optional<ClockEntry> clock;
   std::vector<PointEntry> speed_limits;  // value: km/h as written
   std::vector<PointEntry> adhesion;

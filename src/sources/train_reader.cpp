@@ -650,7 +650,15 @@ void read_train_source(BuildContext& context, std::int32_t sign_row) {
                  .watch = KeywordWatch(source, N_("the train source")),
                  .stations = StationRows{table_row::kFirstStation, sign_row}};
 
-  switch (read_records(r)) {
+  const EntryEnd reading = read_records(r);
+  const auto& found = context.state.diagnostics;
+  context.state.run_entries.train_read_whole =
+      (reading == EntryEnd::kGoOn || reading == EntryEnd::kEndNormally) &&
+      std::none_of(found.begin(), found.end(), [&](const Diagnostic& finding) {
+        return finding.severity == Severity::error && finding.where &&
+               finding.where->file == source.file();
+      });
+  switch (reading) {
     case EntryEnd::kGoOn:
     case EntryEnd::kEndNormally:
       break;

@@ -1,8 +1,10 @@
 // Speed of `decompile` against the compile it inverts, in memory: the
 // standard run's files and those of a 1000000 m line, decompiled (the check
 // compile included). A decompile should cost no more than three compiles of
-// the same scenario: compare with BM_CompileInMemory (the standard run) and
-// BM_CompileMillionMetres.
+// the same scenario: compare with BM_CompileInMemory (the standard run),
+// BM_CompileMillionMetres and BM_CompileCrowdedMillionMetres (a generated
+// line of 1000000 m at the crowded density: thousands of signals whose
+// approach cells meet, restrictions, stations and boards among them).
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include "decompile/decompile.h"
 #include "representative_scenario.h"
 #include "testing/memory_compile.h"
+#include "testing/scenario_generator.h"
 
 namespace scenario {
 namespace {
@@ -25,6 +28,14 @@ Scenario builtin_scenario() {
 
 Scenario long_scenario() {
   return {bench::representative_line_source(1000000), bench::representative_train_source(1000000)};
+}
+
+Scenario crowded_scenario() {
+  testing::ScenarioShape shape;
+  shape.length = 1000000;
+  shape.density = testing::Density::crowded;
+  const testing::GeneratedScenario made = testing::generate_scenario(1, shape);
+  return {made.line_source, made.train_source};
 }
 
 void run_decompile(benchmark::State& state, const Scenario& s) {
@@ -48,6 +59,17 @@ void BM_CompileMillionMetres(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(compile_in_memory(s.line, s.train));
 }
 BENCHMARK(BM_CompileMillionMetres)->Unit(benchmark::kMillisecond);
+
+void BM_DecompileCrowdedMillionMetres(benchmark::State& state) {
+  run_decompile(state, crowded_scenario());
+}
+BENCHMARK(BM_DecompileCrowdedMillionMetres)->Unit(benchmark::kMillisecond);
+
+void BM_CompileCrowdedMillionMetres(benchmark::State& state) {
+  const Scenario s = crowded_scenario();
+  for (auto _ : state) benchmark::DoNotOptimize(compile_in_memory(s.line, s.train));
+}
+BENCHMARK(BM_CompileCrowdedMillionMetres)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace scenario

@@ -17,6 +17,7 @@ made here and, given the executable, parts of the built-in scenario's files
 (its 7 MB plan geometry cut to its first and last metres).
 """
 import os
+import random
 import struct
 import subprocess
 import sys
@@ -236,3 +237,11 @@ write("fuzz/corpus/train_source", TRAIN)
 write("fuzz/corpus/both_sources", BOTH)
 write("fuzz/corpus/long_lines", {name: LINE[name] for name in LONG_LINES if name in LINE})
 write("fuzz/corpus/scenario_files", SCENARIO_FILES)
+
+# The seeds of generated are the scenario generator's choices, byte by byte
+# (testing/scenario_generator.h): any bytes make a scenario. Fixed
+# pseudo-random ones start it on lines of every band of length, both
+# densities and some of the endings.
+write("fuzz/corpus/generated",
+      {"choices_%02d" % k: bytes(random.Random(k).getrandbits(8) for _ in range(2048))
+       for k in range(12)})

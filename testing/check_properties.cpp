@@ -2,6 +2,7 @@
 
 #include "check/diagnostic_format.h"
 #include "model/cell_grid.h"
+#include "model/meanings.h"
 #include "sources/build_model.h"
 #include "testing/memory_file_system.h"
 
@@ -139,7 +140,7 @@ std::optional<std::string> check_check_properties(std::string_view line_source,
   // No finding depends on the plan geometry's points: computing them changes
   // nothing the reading finds (the status included). They cost a metre of
   // work each, so a fast run leaves them out for long lines.
-  if (longest_line_with_points >= 1000000 ||
+  if (longest_line_with_points >= kLongestLine ||
       reading.grid_last_index <=
           grid_last_index_for_length(static_cast<std::int32_t>(longest_line_with_points))) {
     const CheckReading with_points = read_going_on(files, BuildOptions{}, true);

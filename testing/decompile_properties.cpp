@@ -2,6 +2,7 @@
 
 #include "decompile/decompile.h"
 #include "testing/memory_compile.h"
+#include "testing/scenario_generator.h"
 
 namespace scenario::testing {
 namespace {
@@ -40,7 +41,13 @@ std::optional<std::string> check_decompile_round_trip(std::string_view line_sour
     const MemoryCompile run =
         compile_in_memory(line_source, train_source, kDefaultBaseName, kDefaultTrainNumber, flag);
     last_index = run.grid_last_index;
-    if (!run.record_table || !run.cell_grid) continue;  // nothing written to decompile
+    if (!run.record_table || !run.cell_grid) {
+      // Only a build that made no grid, or a fatal stamping error, writes
+      // nothing to decompile; any other compile without files is a fault.
+      if (run.fatal || !run.grid_last_index) continue;
+      return "the compile made a grid but wrote no files to decompile (geometry flag " +
+             std::to_string(flag) + ")";
+    }
     ScenarioBytes files{*run.record_table, *run.cell_grid, std::nullopt};
     if (run.plan_geometry) files.plan_geometry = *run.plan_geometry;
     const Decompiled made = decompile(files, kDefaultBaseName, kDefaultTrainNumber);
@@ -54,6 +61,17 @@ std::optional<std::string> check_decompile_round_trip(std::string_view line_sour
     if (auto broken = compiles_back(made, files)) return *broken + flag_text;
   }
   return std::nullopt;
+}
+
+std::optional<std::string> check_generated_round_trip(std::string_view choices,
+                                                      std::int64_t longest_line_with_geometry,
+                                                      CompileBack compile_back) {
+  Choices drawn(choices);
+  const GeneratedScenario made = generate_scenario(drawn);
+  auto broken = check_decompile_round_trip(made.line_source, made.train_source,
+                                           longest_line_with_geometry, compile_back);
+  if (broken) *broken += " in " + made.name;
+  return broken;
 }
 
 std::optional<std::string> check_decompile_properties(std::string_view record_table,

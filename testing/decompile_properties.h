@@ -30,6 +30,14 @@ std::optional<std::string> check_decompile_round_trip(
     std::int64_t longest_line_with_geometry = std::numeric_limits<std::int64_t>::max(),
     CompileBack compile_back = CompileBack::as_compile_does);
 
+/// The round trip of `check_decompile_round_trip` over the scenario the
+/// generator makes from `choices` (its bytes drawn in order, as a fuzzer gives
+/// them); a description of what broke names the generated case.
+std::optional<std::string> check_generated_round_trip(
+    std::string_view choices,
+    std::int64_t longest_line_with_geometry = std::numeric_limits<std::int64_t>::max(),
+    CompileBack compile_back = CompileBack::as_compile_does);
+
 /// Decompiles the bytes as the three files (without and with a plan
 /// geometry): a broken layout, places named, or sources whose compile gives
 /// exactly the bytes. A description of what broke otherwise.

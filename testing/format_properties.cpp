@@ -2,6 +2,7 @@
 
 #include "format/format_source.h"
 #include "model/cell_grid.h"
+#include "model/meanings.h"
 #include "testing/memory_compile.h"
 
 namespace scenario::testing {
@@ -52,7 +53,7 @@ std::optional<std::string> check_format_properties(std::string_view line_source,
   }
   if (line == line_source && train == train_source) return std::nullopt;
   const MemoryCompile flat = compiled(line_source, train_source, 0);
-  if (longest_line >= 1000000) {
+  if (longest_line >= kLongestLine) {
     if (auto broken = compiles_as(flat, line, train, 0)) return broken;
     return compiles_as(compiled(line_source, train_source, 1), line, train, 1);
   }

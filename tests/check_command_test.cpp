@@ -246,6 +246,36 @@ TEST_F(AuthorCommands, CheckTellsAMissingOrUnreadableSourceApart) {
   EXPECT_TRUE(nlohmann::json::accept(result.out)) << result.out;
 }
 
+// A line source cut inside its last entry: the compile stops there and never
+// reads the train source, yet writes the files; both commands say so under
+// the error, and the bytes and status stay those of the cut.
+TEST_F(AuthorCommands, ALineSourceCutShortSaysTheTrainSourceIsNotRead) {
+  const std::string cut = kLineSource.substr(0, kLineSource.find("[fine]")) + "pendenza, 600";
+  write_sources(cut, kTrainHead + kTrainTail);
+  const std::string error =
+      "Abc_linea.txt:12:14: error: the gradient entry is cut short by the end of the text: "
+      "missing the gradient in permille [S25]\n"
+      "pendenza, 600\n"
+      "             ^\n";
+  const std::string note =
+      "note: the compile stops reading here and does not read the train source: the scenario "
+      "files hold the line up to this entry and nothing of the train (no station, signal, "
+      "speed limit or restriction)\n";
+  const ProgramResult checked = check();
+  EXPECT_EQ(checked.exit_status, 1);
+  EXPECT_EQ(checked.out.rfind(error + "scenario-compiler: " + note, 0), 0u) << checked.out;
+  const ProgramResult compiled = run_program(args("compile", {"--quiet"}));
+  EXPECT_EQ(compiled.exit_status, 1);
+  EXPECT_EQ(compiled.err, error + "scenario-compiler: " + note);
+  EXPECT_TRUE(fs::exists(dir_.file("Abc_12.dat")));
+  // An error at a position beyond the line is not such a stop: the train
+  // source is still read.
+  write_sources(kLineSource.substr(0, kLineSource.find("[fine]")) + "pendenza, 9000, 1\n[fine]\n\n",
+                kTrainHead + kTrainTail);
+  EXPECT_EQ(run_program(args("compile", {"--quiet"})).err.find("does not read the train"),
+            std::string::npos);
+}
+
 TEST_F(AuthorCommands, CompileTellsItsStatusInCheckFormWithItsId) {
   write_sources(kLineSource, kTrainHead + kSignalBeyondTheGrid + kTrainTail);
   const ProgramResult result = run_program(args("compile", {"--quiet"}));

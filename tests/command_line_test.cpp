@@ -62,6 +62,10 @@ TEST(CommandLine, RefusesNamesThatLeaveTheFolderAndUnknownOptions) {
       {{"build", "--base", "a\\b"}, "--base must not hold a path separator"},
       {{"compile", "--train", ".."}, "--train must not be \"..\""},
       {{"export", "--train", "."}, "--train must not be \".\""},
+      // An empty name would compose "_linea.txt" and "_-.txt".
+      {{"compile", "--base", ""}, "--base must not be empty"},
+      {{"check", "--train", ""}, "--train must not be empty"},
+      {{"decompile", "--base", ""}, "--base must not be empty"},
       {{"compile", "--bogus"}, "--bogus"},
       {{"frobnicate"}, "frobnicate"},
       {{"dump"}, "FILE"},

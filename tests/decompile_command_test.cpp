@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "model/cell_grid.h"
 #include "run_program.h"
 
 namespace scenario::testing {
@@ -50,6 +49,16 @@ std::vector<Entry> entries_of(const std::string& source) {
   return entries;
 }
 
+// Where an object placed at `position` (metres, not negative) comes back:
+// the centre of its cell, the multiple of 50 nearest to it, a half going to
+// the even multiple of 50 m (its cell is position / 50 + 1, rounded to even).
+std::int64_t cell_centre(std::int64_t position) {
+  std::int64_t fifties = position / 50;
+  const std::int64_t rest = position % 50;
+  if (rest > 25 || (rest == 25 && fifties % 2 == 0)) ++fifties;
+  return fifties * 50;
+}
+
 class DecompileCommand : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -87,7 +96,7 @@ TEST_F(DecompileCommand, BuiltinFilesGiveTheBuiltinEntriesAndTheSameBytes) {
     std::vector<Entry> builtin = entries_of(read_file(exported.file(source)));
     for (Entry& entry : builtin) {
       if (entry[0] == "segnale") {
-        entry[1] = std::to_string((cell_index(std::stoi(entry[1])) - 1) * 50);
+        entry[1] = std::to_string(cell_centre(std::stoi(entry[1])));
       }
     }
     EXPECT_EQ(entries_of(read_file(out(source))), builtin) << source;
@@ -95,6 +104,30 @@ TEST_F(DecompileCommand, BuiltinFilesGiveTheBuiltinEntriesAndTheSameBytes) {
   const std::string line = read_file(out(kLine));
   EXPECT_EQ(line.rfind("- decompiled by scenario-compiler ", 0), 0u) << line.substr(0, 200);
   EXPECT_NE(line.find("Orvale_Varcona_593.sim (fnv1a 62ed51b1cfae55aa)"), std::string::npos);
+}
+
+// A line of 167 km whose station's approach cells meet a signal's and a speed
+// change: compiled with the default options, its two sources removed, the
+// files decompile to sources that compile to the same three files.
+TEST(DecompileLongLine, StationApproachBesideASignalComesBackExactly) {
+  TempDir dir("decompile approach");
+  const fs::path data = fs::path(SOURCE_DIR) / "tests" / "data" / "station_approach";
+  for (const char* source : {kLine, kTrain}) write_file(dir.file(source), read_file(data / source));
+  ProgramResult compiled = run_program({"compile", "--dir", dir.path().string(), "--quiet"});
+  ASSERT_EQ(compiled.exit_status, 0) << compiled.err;
+  for (const char* source : {kLine, kTrain}) fs::remove(dir.file(source));
+  ProgramResult made = run_program({"decompile", "--dir", dir.path().string()});
+  ASSERT_EQ(made.exit_status, 0) << made.err;
+  const fs::path again = dir.path() / "again";
+  fs::create_directory(again);
+  for (const char* source : {kLine, kTrain}) {
+    write_file(again / source, read_file(dir.file(source)));
+  }
+  ProgramResult recompiled = run_program({"compile", "--dir", again.string(), "--quiet"});
+  ASSERT_EQ(recompiled.exit_status, 0) << recompiled.err;
+  for (const char* file : kFiles) {
+    EXPECT_EQ(read_file(again / file), read_file(dir.file(file))) << file;
+  }
 }
 
 TEST_F(DecompileCommand, WithoutThePlanGeometryTheSourcesSaySo) {
@@ -124,6 +157,24 @@ TEST_F(DecompileCommand, KeepsAnEditedSourceUnlessForced) {
   write_file(folder + "/" + kTrain, edited);
   EXPECT_EQ(decompile({"--out", folder, "--force"}).exit_status, 0);
   EXPECT_EQ(read_file(folder + "/" + kTrain), edited.substr(0, edited.size() - 20));
+}
+
+// A source that exists but cannot be read (reading /proc/self/mem at its
+// start fails, even for root) may hold an author's edits: it is kept like an
+// edited one, and named with the reason.
+TEST_F(DecompileCommand, KeepsASourceItCannotRead) {
+  const std::string folder = (dir_.path() / "src").string();
+  ASSERT_EQ(decompile({"--out", folder}).exit_status, 0);
+  fs::remove(folder + "/" + kLine);
+  fs::create_symlink("/proc/self/mem", folder + "/" + kLine);
+  ProgramResult kept = decompile({"--out", folder});
+  EXPECT_EQ(kept.exit_status, 3);
+  EXPECT_NE(kept.err.find("scenario-compiler: cannot read '" + folder + "/" + kLine + "': "),
+            std::string::npos)
+      << kept.err;
+  EXPECT_NE(kept.err.find("; nothing written (--force replaces it)\n"), std::string::npos)
+      << kept.err;
+  EXPECT_TRUE(fs::is_symlink(folder + "/" + kLine));
 }
 
 // Under an Italian locale the messages are Italian, the sources the same

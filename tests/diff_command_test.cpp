@@ -103,9 +103,42 @@ TEST_F(DiffCommand, NotesSourcesThatDoNotBuildTheFilesBesideThem) {
             "--- new (compiled files)\n"
             "+++ old (compiled files)\n"
             "note: the sources in new do not build its compiled files, which are compared; no "
-            "source lines are shown\n"
+            "line of those sources is shown\n"
             "header  plan geometry added\n"
             "1 change\n");
+}
+
+// A byte that no entry holds (cell 0's approach code) differs: the same
+// meaning, not the same scenario, so the exit status is 1 and the JSON says
+// which of the two holds.
+TEST_F(DiffCommand, BytesThatDifferWithTheSameMeaningAreADifference) {
+  std::filesystem::create_directory(dir_.file("bytes"));
+  for (const char* name : {"Orvale_Varcona_linea.dat", "Orvale_Varcona_593.sim"}) {
+    std::filesystem::copy_file(dir_.file(std::string("old/") + name),
+                               dir_.file(std::string("bytes/") + name));
+  }
+  std::string grid = read_file(dir_.file("old/Orvale_Varcona_593.dat"));
+  grid[10] = 5;
+  write_file(dir_.file("bytes/Orvale_Varcona_593.dat"), grid);
+  const ProgramResult text = run_program({"diff", "old", "bytes"}, in_folder(dir_.path()));
+  EXPECT_EQ(text.exit_status, 1) << text.err;
+  EXPECT_NE(text.out.find("the same meaning, but the bytes differ:\n"
+                          "  Orvale_Varcona_593.dat: first difference at byte 10 (cell 0, "
+                          "approach)\n"),
+            std::string::npos)
+      << text.out;
+  const ProgramResult json =
+      run_program({"diff", "old", "bytes", "--format", "json"}, in_folder(dir_.path()));
+  EXPECT_EQ(json.exit_status, 1) << json.err;
+  const auto document = nlohmann::json::parse(json.out);
+  EXPECT_EQ(document["same"], false);
+  EXPECT_EQ(document["same_meaning"], true);
+  EXPECT_EQ(document["changes"].size(), 0u);
+  // The files against themselves: the same in both.
+  const ProgramResult same =
+      run_program({"diff", "bytes", "bytes", "--format", "json"}, in_folder(dir_.path()));
+  EXPECT_EQ(same.exit_status, 0) << same.err;
+  EXPECT_EQ(nlohmann::json::parse(same.out)["same"], true);
 }
 
 TEST_F(DiffCommand, RefusesWhatItCannotReadAndWrongUsage) {

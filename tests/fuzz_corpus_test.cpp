@@ -127,6 +127,17 @@ TEST(FuzzCorpus, EveryCompiledInputDecompilesToSourcesThatCompileToTheSameBytes)
                  });
 }
 
+TEST(FuzzCorpus, EveryGeneratedInputDecompilesToSourcesThatCompileToTheSameBytes) {
+  for (const char* folder : {"corpus/generated", "regressions/generated"}) {
+    const std::filesystem::path path = std::filesystem::path(SOURCE_DIR) / "fuzz" / folder;
+    if (!std::filesystem::is_directory(path)) continue;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+      EXPECT_EQ(check_generated_round_trip(read_file(entry.path()), 60000), std::nullopt)
+          << entry.path();
+    }
+  }
+}
+
 TEST(FuzzCorpus, EveryScenarioFileDecompilesExactlyOrSaysWhereNot) {
   const std::filesystem::path path =
       std::filesystem::path(SOURCE_DIR) / "fuzz" / "corpus" / "scenario_files";

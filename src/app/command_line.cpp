@@ -18,6 +18,7 @@
 namespace scenario {
 
 std::optional<std::string> name_problem(const std::string& name, Language language) {
+  if (name.empty()) return tr(language, "must not be empty");
   if (name == "." || name == "..") return trf(language, "must not be \"{1}\"", {name});
   if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
     return tr(language, "must not hold a path separator");

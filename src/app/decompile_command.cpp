@@ -115,8 +115,15 @@ int run_decompile(const DecompileOptions& options) {
   if (!options.force) {
     bool edited = false;
     for (const auto& [path, text] : sources) {
+      if (!disk.exists(*path)) continue;
+      // A source that cannot be read may hold an author's edits as well as
+      // one that differs: it is kept alike.
       std::string held;
-      if (disk.exists(*path) && disk.read(*path, held).ok && held != text) {
+      if (IoResult read = disk.read(*path, held); !read.ok) {
+        tell_failure("scenario-compiler: " + read.message +
+                     tr(language, "; nothing written (--force replaces it)"));
+        edited = true;
+      } else if (held != text) {
         tell_failure("scenario-compiler: " +
                      trf(language,
                          "'{1}' differs from the source decompiled; nothing written (--force "

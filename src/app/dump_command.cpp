@@ -10,6 +10,7 @@
 #include "diff/entry_listing.h"
 #include "files/file_names.h"
 #include "files/file_system.h"
+#include "model/meanings.h"
 #include "model/rounding.h"
 #include "output/cp1252.h"
 #include "output/describe.h"
@@ -104,7 +105,8 @@ void print_geometry(const DecodedGeometry& geometry, const DumpOptions& options,
   }
 }
 
-void print_table(const RecordTable& table, bool json, Printer& out) {
+void print_table(const RecordTable& table, const CellGrid* grid, bool json, Printer& out) {
+  const RowRoles roles = row_roles(table, grid);
   for (std::size_t index = 0; index < table.rows.size(); ++index) {
     const TableRow& r = table.rows[index];
     if (json) {
@@ -118,8 +120,10 @@ void print_table(const RecordTable& table, bool json, Printer& out) {
         }
       }
       record["text_hex"] = hex(r.text);
-      record["role"] = row_role(r, index);
-      for (const auto& [name, value] : row_readings(r, index)) record[name] = value;
+      record["role"] = roles[index];
+      for (const auto& [name, value] : row_readings(table, index, roles[index])) {
+        record[name] = value;
+      }
       out.json_record(record);
     } else {
       std::string line = "row=" + std::to_string(index);
@@ -130,8 +134,10 @@ void print_table(const RecordTable& table, bool json, Printer& out) {
         line += is_text(field) ? quoted(r.text) : std::to_string(field_number(r, field));
       }
       line += " role=";
-      line += row_role(r, index);
-      for (const auto& [name, value] : row_readings(r, index)) line += " " + name + "=" + value;
+      line += roles[index];
+      for (const auto& [name, value] : row_readings(table, index, roles[index])) {
+        line += " " + name + "=" + value;
+      }
       out.line(line);
     }
   }
@@ -156,12 +162,9 @@ void print_cell(const CellGrid& grid, std::size_t index, const RecordTable* tabl
       if (std::string_view(field.name) != "kind") record[field.name] = field_number(c, field);
     }
     record["at_m"] = cell_metres(index);
-    record["speed_kmh"] = c.speed_limit * 5;
-    if (c.gradient == 0) {
-      record["gradient_permille"] = nullptr;
-    } else {
-      record["gradient_permille"] = c.gradient - 100;
-    }
+    record["speed_kmh"] = speed_kmh(c.speed_limit);
+    const std::optional<int> gradient = gradient_permille(c.gradient);
+    record["gradient_permille"] = gradient ? Json(*gradient) : Json(nullptr);
     if (!details.empty()) record["details"] = details;
     out.json_record(record);
     return;
@@ -176,10 +179,10 @@ void print_cell(const CellGrid& grid, std::size_t index, const RecordTable* tabl
     line += std::to_string(field_number(c, field));
   }
   line += " at_m=" + std::to_string(cell_metres(index));
-  line += " speed_kmh=" + std::to_string(c.speed_limit * 5);
-  // A gradient of 0 is a cell the gradient fill never reached, not -100 permille.
+  line += " speed_kmh=" + std::to_string(speed_kmh(c.speed_limit));
+  const std::optional<int> gradient = gradient_permille(c.gradient);
   line += " gradient_permille=";
-  line += c.gradient == 0 ? std::string("unset") : std::to_string(c.gradient - 100);
+  line += gradient ? std::to_string(*gradient) : std::string("unset");
   if (!details.empty()) line += " details=" + quoted(details);
   out.line(line);
 }
@@ -214,15 +217,6 @@ const char* kind_description(ScenarioFileKind kind) {
     case ScenarioFileKind::cell_grid: break;
   }
   return "cell grid";
-}
-
-// The scenario's base name and train number from a file name NAME_NUMBER.ext.
-std::optional<std::pair<std::string, std::string>> names_of(const std::string& bare) {
-  const std::size_t dot = bare.rfind('.');
-  const std::string stem = bare.substr(0, dot);
-  const std::size_t cut = stem.rfind('_');
-  if (cut == std::string::npos || cut == 0 || cut + 1 == stem.size()) return std::nullopt;
-  return std::pair{stem.substr(0, cut), stem.substr(cut + 1)};
 }
 
 // The other file of the pair: NAME_NUMBER.sim beside NAME_NUMBER.dat and back.
@@ -280,9 +274,10 @@ void print_summary(const std::string& bare, const RecordTable* table, const Cell
   }
   if (table != nullptr) {
     Json stations = Json::array(), boards = Json::array();
+    const RowRoles roles = row_roles(*table, grid);
     for (std::size_t index = 1; index <= static_cast<std::size_t>(table_row::kFirstSign); ++index) {
       const TableRow& row = table->rows[index];
-      const std::string_view role = row_role(row, index);
+      const std::string_view role = roles[index];
       if (role == "station") {
         const auto stop = stop_cells.find(static_cast<std::int32_t>(index));
         Json station = {{"row", index},          {"name", cp1252_to_utf8(row.text)},
@@ -307,8 +302,7 @@ void print_summary(const std::string& bare, const RecordTable* table, const Cell
     summary["boards"] = boards;
     const TableRow& train = table->rows[table_row::kTrainHeader];
     summary["line_length_m"] = table->rows[table_row::kQuantities].num_b;
-    summary["start_clock"] =
-        clock_text((std::int64_t{train.word_c} * 60 + train.word_d) * 60 + train.word_e);
+    summary["start_clock"] = clock_text(start_clock_seconds(*table));
     lines.insert(lines.begin(), "scenario=" + quoted(table->rows[table_row::kScenarioHeader].text) +
                                     " train=" + quoted(train.text) + " line_length_m=" +
                                     std::to_string(table->rows[table_row::kQuantities].num_b) +
@@ -452,11 +446,13 @@ int run_dump(const DumpOptions& options) {
       table_seen = &table;
     }
   }
-  const auto names = names_of(bare_name(path));
+  const std::optional<FileNameRole> names = file_role(bare_name(path));
   for (const std::string& note :
-       !names ? std::vector<std::string>{}
-              : stamp_notes(names->first, names->second, *kind == ScenarioFileKind::record_table ? &table : nullptr,
-                   *kind == ScenarioFileKind::cell_grid ? &grid : nullptr, options.language)) {
+       !names || names->train_number.empty()
+           ? std::vector<std::string>{}
+           : stamp_notes(names->base_name, names->train_number,
+                         *kind == ScenarioFileKind::record_table ? &table : nullptr,
+                         *kind == ScenarioFileKind::cell_grid ? &grid : nullptr, options.language)) {
     std::cerr << "scenario-compiler: note: " << bare_name(path) << ": " << note << std::endl;
   }
 
@@ -477,7 +473,7 @@ int run_dump(const DumpOptions& options) {
       }
       switch (*kind) {
         case ScenarioFileKind::plan_geometry: print_geometry(geometry, options, out); break;
-        case ScenarioFileKind::record_table: print_table(table, options.json, out); break;
+        case ScenarioFileKind::record_table: print_table(table, grid_seen, options.json, out); break;
         case ScenarioFileKind::cell_grid: print_grid(grid, table_seen, options, out); break;
       }
       if (options.json) out.line("\n]}");

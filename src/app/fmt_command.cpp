@@ -10,17 +10,11 @@
 #include "language/translate.h"
 
 namespace scenario {
-namespace {
-
-bool ends_with(const std::string& text, std::string_view end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-}  // namespace
-
 std::optional<SourceKind> source_kind_of(const std::string& path) {
-  if (ends_with(path, "_linea.txt")) return SourceKind::line;
-  if (ends_with(path, "-.txt")) return SourceKind::train;
+  const std::optional<FileNameRole> named = file_role(bare_name(path));
+  if (!named) return std::nullopt;
+  if (named->role == FileRole::line_source) return SourceKind::line;
+  if (named->role == FileRole::train_source) return SourceKind::train;
   return std::nullopt;
 }
 

@@ -54,11 +54,11 @@ TEST(Report, ListsTheFindingsToldWithEveryOtherKey) {
             nlohmann::json::array());
 }
 
-TEST(NameProblem, RefusesNamesThatWouldLeaveTheFolder) {
-  for (const std::string& bad : std::vector<std::string>{"a/b", "a\\b", ".", "..", std::string("a\0b", 3)}) {
+TEST(NameProblem, RefusesNamesThatWouldLeaveTheFolderOrComposeNoName) {
+  for (const std::string& bad : std::vector<std::string>{"", "a/b", "a\\b", ".", "..", std::string("a\0b", 3)}) {
     EXPECT_TRUE(name_problem(bad).has_value()) << bad;
   }
-  for (const std::string good : std::initializer_list<const char*>{"", "Orvale_Varcona", "593", "...", "a b", ".x"}) {
+  for (const std::string good : std::initializer_list<const char*>{"Orvale_Varcona", "593", "...", "a b", ".x"}) {
     EXPECT_FALSE(name_problem(good).has_value()) << good;
   }
 }

@@ -58,25 +58,27 @@ ViewInput from_sources(const ViewOptions& options) {
 // Whether the stamps of the files fit the names the files carry; a note for
 // the page where they do not.
 void check_stamps(const ViewOptions& options, ViewInput& input) {
-  RecordTable named;
-  name_scenario(named, options.base_name, options.train_number);
   const TableRow& header = input.table.rows[table_row::kScenarioHeader];
-  if (header.text != options.base_name ||
-      input.table.rows[table_row::kTrainHeader].text != options.train_number) {
+  const bool names_fit = header.text == options.base_name &&
+                         input.table.rows[table_row::kTrainHeader].text == options.train_number;
+  if (!names_fit) {
     input.problems.push_back(
         trf(options.language, "the record table names the scenario {1}, not its file name's {2}",
             {header.text + "_" + input.table.rows[table_row::kTrainHeader].text,
              options.base_name + "_" + options.train_number}));
-  } else if (header.num_d != codice_gara_st(named)) {
-    input.problems.push_back(
-        trf(options.language, "the record table's integrity code {1} is not the one of its names ({2})",
-            {std::to_string(header.num_d), std::to_string(codice_gara_st(named))}));
   }
-  if (input.grid && input.grid->contains(1) &&
-      (*input.grid)[1].val_b != static_cast<std::int16_t>(codice_gara_og(named))) {
-    input.problems.push_back(
-        trf(options.language, "the cell grid's integrity code {1} is not the one of the file's names",
-            {std::to_string((*input.grid)[1].val_b)}));
+  for (const StampMismatch& m :
+       stamp_mismatches(options.base_name, options.train_number, &input.table,
+                        input.grid ? &*input.grid : nullptr)) {
+    if (m.place == StampPlace::table_code && names_fit) {
+      input.problems.push_back(trf(
+          options.language, "the record table's integrity code {1} is not the one of its names ({2})",
+          {std::to_string(m.found), std::to_string(m.expected)}));
+    } else if (m.place == StampPlace::grid_code) {
+      input.problems.push_back(
+          trf(options.language, "the cell grid's integrity code {1} is not the one of the file's names",
+              {std::to_string(m.found)}));
+    }
   }
 }
 

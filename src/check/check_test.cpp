@@ -256,6 +256,20 @@ TEST(Check, MissingSourcesNameTheirPathAndWhatTheFolderHolds) {
        "Orvale_Varcona_linea.txt:0:0: error: the line source "
        "\"scenarios/Orvale_Varcona_linea.txt\" does not exist [S101]\n"
        "  note: the folder holds \"Selvamare_linea.txt\": try --base Selvamare\n"},
+      // The names to try are written as a shell takes them back.
+      {"a base name with a blank and a quote",
+       {"Lago Nero_linea.txt", "Sant'Anna_linea.txt", "_linea.txt", "-x_linea.txt",
+        "Orvale_Varcona_593-.txt"},
+       "Orvale_Varcona_linea.txt:0:0: error: the line source "
+       "\"scenarios/Orvale_Varcona_linea.txt\" does not exist [S101]\n"
+       "  note: the folder holds \"-x_linea.txt\": try --base=-x\n"
+       "  note: the folder holds \"Lago Nero_linea.txt\": try --base 'Lago Nero'\n"
+       "  note: the folder holds \"Sant'Anna_linea.txt\": try --base 'Sant'\\''Anna'\n"},
+      {"a train of another base name with a blank",
+       {"Orvale_Varcona_linea.txt", "Lago Nero_2041-.txt", "_2041-.txt", "Lago_-.txt"},
+       "Orvale_Varcona_593-.txt:0:0: error: the train source "
+       "\"scenarios/Orvale_Varcona_593-.txt\" does not exist [S25]\n"
+       "  note: the folder holds \"Lago Nero_2041-.txt\": try --base 'Lago Nero' --train 2041\n"},
       {"no folder",
        {},
        "Orvale_Varcona_linea.txt:0:0: error: the line source "

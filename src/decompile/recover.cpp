@@ -8,6 +8,7 @@
 
 #include "decompile/fill_points.h"
 #include "decompile/recover_curves.h"
+#include "model/meanings.h"
 #include "model/placement.h"
 #include "model/rounding.h"
 #include "sources/progressive_ordina.h"
@@ -87,14 +88,14 @@ class Recovery {
   void recover_line_header() {
     auto& header = out_.line.header;
     const std::int64_t length = row(table_row::kQuantities).num_b;
-    const bool fits = length >= 0 && length <= 1000000 &&
+    const bool fits = length >= 0 && length <= kLongestLine &&
                       grid_last_index_for_length(static_cast<std::int32_t>(length)) == n_;
     std::optional<std::int64_t> created_by;  // an earlier length that made the grid
     if (!fits) {
       std::int64_t earlier = files_.geometry
                                  ? static_cast<std::int64_t>(files_.geometry->x.size()) - 7001
                                  : std::int64_t{n_} * 50 - 7000;
-      if ((length < 0 || length > 1000000) && earlier >= 0 && earlier <= 1000000 &&
+      if ((length < 0 || length > kLongestLine) && earlier >= 0 && earlier <= kLongestLine &&
           grid_last_index_for_length(static_cast<std::int32_t>(earlier)) == n_) {
         created_by = earlier;
       } else {
@@ -255,8 +256,9 @@ class Recovery {
     std::string keyword = k < 0 ? "curvas" : "curvad";
     keyword += static_cast<char>('0' + curve_class(k));
     RecoveredEntry curve = entry(keyword, {start, length}, "[curve]");
-    // A curve that takes the plan geometry past metre 1000000 ends the reading.
-    curve.stops_reading = start + length >= 1000000;
+    // A curve that takes the plan geometry past the longest line's last metre
+    // ends the reading.
+    curve.stops_reading = start + length >= kLongestLine;
     out_.line.body.push_back(std::move(curve));
   }
 
@@ -277,7 +279,7 @@ class Recovery {
     if (!points->empty() && points->front().first == 0 && points->front().second == 100) first = 1;
     for (std::size_t i = first; i < points->size(); ++i) {
       const auto [cell, value] = (*points)[i];
-      out_.line.body.push_back(entry("pendenza", {lower_of(cell), value - 100}, "[pendenze]"));
+      out_.line.body.push_back(entry("pendenza", {lower_of(cell), stored_gradient_permille(static_cast<std::uint8_t>(value))}, "[pendenze]"));
     }
   }
 
@@ -572,9 +574,10 @@ class Recovery {
   // The speed of a restriction whose start board a stop marker covers, from
   // its warning board 24 cells before (the restriction writes none of its
   // boards when a cell is taken, so that one says the start board was placed),
-  // or, for a start without one (at most 1500 m), from an end board after it
-  // with the same last value and first flag that no start board in view
-  // claims: only a stop marker hides a start board.
+  // or, for a start without one (at most 1500 m) or whose warning board a
+  // stop marker covers too, from an end board after it with the same last
+  // value and first flag that no start board in view claims: only a stop
+  // marker hides a start board.
   std::optional<std::int16_t> start_speed_under_stop_marker(std::int32_t c) const {
     const TrackCell& cell = grid_[c];
     if (cell.kind != cell_kind::kStopMarker || cell.timer != 0 || cell.val_d != 0) {
@@ -586,7 +589,13 @@ class Recovery {
         return warning.val_a;
       }
     }
-    if (c > 31) return std::nullopt;
+    // Past 1500 m a start board has its warning board; where a stop marker
+    // covers that too, it keeps the same last value and nothing else.
+    const bool warning_under_marker =
+        grid_.contains(std::int64_t{c} - 24) && grid_[c - 24].kind == cell_kind::kStopMarker &&
+        grid_[c - 24].val_b == cell.val_b && grid_[c - 24].val_c == 0 &&
+        grid_[c - 24].val_d == 0 && grid_[c - 24].timer == 0;
+    if (c > 31 && !warning_under_marker) return std::nullopt;
     const std::set<std::int32_t>& taken = ends_of_start_boards_in_view();
     for (std::int32_t e = c + 1; e <= n_; ++e) {
       const TrackCell& end = grid_[e];
@@ -645,12 +654,11 @@ class Recovery {
       if (under_stop_marker(c) == Under::indicator) cell.val_a = 0;
       else if (cell.kind != cell_kind::kSpeedIndicator) continue;
       Numbers numbers = {centre_of(c)};
-      // val = round(right / 5 + left × 20): hundreds give the left speed,
-      // the rest the right one, both in steps of 5 km/h.
-      const std::int64_t packed[] = {cell.val_a, cell.val_b, cell.val_c};
-      for (std::int64_t v : packed) numbers.push_back(v / 100 * 5);
+      const SpeedPair pairs[] = {unpack_speed_pair(cell.val_a), unpack_speed_pair(cell.val_b),
+                                 unpack_speed_pair(cell.val_c)};
+      for (const SpeedPair& pair : pairs) numbers.push_back(pair.left_kmh);
       numbers.push_back(cell.val_d / 10);
-      for (std::int64_t v : packed) numbers.push_back(v % 100 * 5);
+      for (const SpeedPair& pair : pairs) numbers.push_back(pair.right_kmh);
       numbers.push_back(cell.val_d % 10);
       out_.line.body.push_back(entry("indicatori_vmax", numbers, "[cartelli]"));
     }
@@ -736,19 +744,16 @@ class Recovery {
       out_.train.body.push_back(entry("aderenza", {lower_of(cell), value}, "[aderenze]"));
     }
     for (const auto& [cell, value] : *speed_points) {
-      out_.train.body.push_back(entry("velocita", {lower_of(cell), value * 5}, "[vel_limite]"));
+      out_.train.body.push_back(entry("velocita", {lower_of(cell), speed_kmh(static_cast<std::uint8_t>(value))}, "[vel_limite]"));
     }
   }
 
   // The stations, row by row; the last may be one whose record stopped the
   // reading (a row filled in part, or a station refused after its marks).
   void recover_stations() {
-    std::int32_t count = 0;
-    // The reader stores a station at row 1 even when the boards reach row 2.
-    for (std::int32_t r = table_row::kFirstStation; r <= std::max(sign_row_ - 1, 1); ++r) {
-      if (!(row(r) == TableRow{})) count = r;
-    }
-    for (std::int32_t r = table_row::kFirstStation; r <= count; ++r) {
+    const std::vector<std::int32_t> rows = station_rows(table_, sign_row_);
+    const std::int32_t count = rows.empty() ? 0 : rows.back();
+    for (const std::int32_t r : rows) {
       RecoveredEntry station = station_entry(r, r == count);
       stations_.push_back(std::move(station));
       // The approach cells the station marks, as the reader marks them.
@@ -883,26 +888,58 @@ class Recovery {
                                station_writes_.begin() + static_cast<std::ptrdiff_t>(items.size()));
     const std::size_t station_count = items.size();
     std::vector<std::pair<std::size_t, std::size_t>> before;  // (item, station item)
+    struct SignalCell {
+      std::int32_t c;
+      TrackCell cell;
+    };
+    std::vector<SignalCell> signals;
     for (std::int32_t c = 0; c <= n_; ++c) {
       const bool under = under_stop_marker(c) == Under::signal;
       if (grid_[c].kind != cell_kind::kSignal && !under) continue;
       TrackCell cell = grid_[c];
       if (under) {
         cell.val_a = 0;
-        // The signal comes before the station whose stop marker covers it.
-        if (grid_[c].val_a >= 1 && static_cast<std::size_t>(grid_[c].val_a) <= station_count) {
-          before.emplace_back(items.size(), static_cast<std::size_t>(grid_[c].val_a) - 1);
+        // The signal comes before every station whose stop marker covers
+        // it: the marker's row names the last of them, which may be one
+        // whose record stopped the reading.
+        for (std::size_t j = 0; j < station_count; ++j) {
+          const TableRow& station = row(static_cast<std::int32_t>(j) + table_row::kFirstStation);
+          if (station.kind < 25 && std::int64_t{station.num_b} / 50 - 1 == c) {
+            before.emplace_back(items.size() + signals.size(), j);
+          }
         }
       }
-      items.push_back(signal_entry(c, cell));
-      const std::int64_t types = signal_types(c, cell);
-      Writes marks;
-      for (std::int64_t k = 1; k <= 4; ++k) {
-        if (grid_.contains(std::int64_t{c} - 2 * k)) {
-          marks.emplace_back(std::int64_t{c} - 2 * k, low8(types * 10 + k));
+      signals.push_back({c, cell});
+    }
+    // Each signal's 3 × sx + dx, first from its own `val_d`, then once more
+    // with the approach codes no other entry can have written.
+    std::vector<std::int64_t> types(signals.size());
+    for (std::size_t i = 0; i < signals.size(); ++i) types[i] = plain_types(signals[i].cell);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::map<std::int64_t, std::vector<std::pair<std::size_t, std::int64_t>>> codes;
+      for (std::size_t i = 0; i < station_count; ++i) {
+        for (const auto& [cell, value] : writes[i]) codes[cell].emplace_back(SIZE_MAX, value);
+      }
+      for (std::size_t i = 0; i < signals.size(); ++i) {
+        for (const auto& [cell, value] : signal_writes(signals[i].c, types[i])) {
+          codes[cell].emplace_back(i, value);
         }
       }
-      writes.push_back(std::move(marks));
+      std::vector<std::int64_t> chosen(signals.size());
+      for (std::size_t i = 0; i < signals.size(); ++i) {
+        chosen[i] = signal_types(signals[i].c, signals[i].cell, [&](std::int64_t at) {
+          const std::int64_t held = grid_[static_cast<std::int32_t>(at)].approach;
+          for (const auto& [writer, value] : codes[at]) {
+            if (writer != i && value == held) return true;
+          }
+          return false;
+        });
+      }
+      types = std::move(chosen);
+    }
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+      items.push_back(signal_entry(signals[i].c, signals[i].cell, types[i]));
+      writes.push_back(signal_writes(signals[i].c, types[i]));
     }
     RestrictionEntries restrictions = restriction_entries();
     bool restrictions_written = false;
@@ -929,62 +966,93 @@ class Recovery {
     if (stopping) body.push_back(std::move(*stopping));
   }
 
-  // Kahn's order of the items (stations first, in their rows' order, then
-  // signals): an item whose approach code a cell holds comes after the items
-  // whose codes it replaced there. The plain order where none fits.
+  // The order of the items (stations first, in their rows' order, then
+  // signals) in which the last writer of every approach cell wrote the code
+  // the cell holds. Built from the end: an item may come after all the
+  // others left when each cell it marks holds its code or is already marked
+  // by an item placed after it, and no item that must follow it is left.
+  // Placing such an item last never spoils an order that exists, so the
+  // search is greedy and ends after one step per item; among the items that
+  // may come last, the latest in the plain order goes. Where no item may,
+  // the plain order of the rest is kept.
   std::vector<std::size_t> approach_order(
       const std::vector<Writes>& writes, std::size_t station_count,
       const std::vector<std::pair<std::size_t, std::size_t>>& before) {
     const std::size_t count = writes.size();
-    std::vector<std::vector<std::size_t>> after(count);
-    std::vector<std::size_t> waiting(count, 0);
-    auto edge = [&](std::size_t from, std::size_t to) {
-      after[from].push_back(to);
-      ++waiting[to];
+    std::vector<std::size_t> followers(count, 0);  // items that must come after it, left
+    std::vector<std::vector<std::size_t>> preceding(count);
+    auto edge = [&](std::size_t first, std::size_t then) {
+      ++followers[first];
+      preceding[then].push_back(first);
     };
     for (std::size_t i = 1; i < station_count; ++i) edge(i - 1, i);
     for (const auto& [first, then] : before) edge(first, then);
+    // Per cell, its writers; per item, the cells it marks with a code the
+    // cell does not hold and that no item after it marks yet.
     std::map<std::int64_t, std::vector<std::pair<std::size_t, std::int64_t>>> by_cell;
+    std::vector<std::size_t> blocking(count, 0);
     for (std::size_t i = 0; i < count; ++i) {
-      for (const auto& [cell, value] : writes[i]) by_cell[cell].emplace_back(i, value);
-    }
-    for (const auto& [cell, writers] : by_cell) {
-      const std::int64_t held = grid_[static_cast<std::int32_t>(cell)].approach;
-      std::optional<std::size_t> winner;
-      for (const auto& [i, value] : writers) {
-        if (value == held) winner = i;  // the last in the plain order
-      }
-      if (!winner) continue;
-      for (const auto& [i, value] : writers) {
-        if (value != held) edge(i, *winner);
+      for (const auto& [cell, value] : writes[i]) {
+        by_cell[cell].emplace_back(i, value);
+        if (value != grid_[static_cast<std::int32_t>(cell)].approach) ++blocking[i];
       }
     }
+    std::set<std::int64_t> settled;
+    std::vector<bool> placed(count, false);
     std::set<std::size_t> ready;
     for (std::size_t i = 0; i < count; ++i) {
-      if (waiting[i] == 0) ready.insert(i);
+      if (blocking[i] == 0 && followers[i] == 0) ready.insert(i);
     }
-    std::vector<std::size_t> order;
-    while (!ready.empty()) {
-      const std::size_t i = *ready.begin();
-      ready.erase(ready.begin());
-      order.push_back(i);
-      for (std::size_t next : after[i]) {
-        if (--waiting[next] == 0) ready.insert(next);
+    std::vector<std::size_t> reversed;
+    while (reversed.size() < count) {
+      if (ready.empty()) {
+        for (std::size_t i = count; i-- > 0;) {
+          if (!placed[i]) reversed.push_back(i);
+        }
+        break;
+      }
+      const std::size_t i = *ready.rbegin();
+      ready.erase(std::prev(ready.end()));
+      placed[i] = true;
+      reversed.push_back(i);
+      for (const std::size_t first : preceding[i]) {
+        if (--followers[first] == 0 && blocking[first] == 0 && !placed[first]) ready.insert(first);
+      }
+      for (const auto& [cell, value] : writes[i]) {
+        if (!settled.insert(cell).second) continue;
+        const std::int64_t held = grid_[static_cast<std::int32_t>(cell)].approach;
+        for (const auto& [other, other_value] : by_cell[cell]) {
+          if (other_value == held || placed[other]) continue;
+          if (--blocking[other] == 0 && followers[other] == 0) ready.insert(other);
+        }
       }
     }
-    if (order.size() != count) {
-      order.clear();
-      for (std::size_t i = 0; i < count; ++i) order.push_back(i);
+    return {reversed.rbegin(), reversed.rend()};
+  }
+
+  // 3 × sx + dx as `val_d` says it: its last digit, right unless rapp ran
+  // past 16 bits.
+  static std::int64_t plain_types(const TrackCell& cell) { return ((cell.val_d % 10) + 10) % 10; }
+
+  // The approach codes a signal of those types in cell c writes.
+  Writes signal_writes(std::int32_t c, std::int64_t types) const {
+    Writes marks;
+    for (std::int64_t k = 1; k <= 4; ++k) {
+      if (grid_.contains(std::int64_t{c} - 2 * k)) {
+        marks.emplace_back(std::int64_t{c} - 2 * k, low8(types * 10 + k));
+      }
     }
-    return order;
+    return marks;
   }
 
   // 3 × sx + dx of the signal in cell c. `val_d` holds the low 16 bits of
-  // rapp × 10 + that, so its last digit says it unless rapp ran past 16 bits;
-  // the approach codes before the signal, low 8 bits of that × 10 + k, say it
-  // too where no later entry wrote over them. The value most of them agree on.
-  std::int64_t signal_types(std::int32_t c, const TrackCell& cell) const {
-    const std::int64_t plain = ((cell.val_d % 10) + 10) % 10;
+  // rapp × 10 + that, so only its parity is certain; the approach codes
+  // before the signal, low 8 bits of that × 10 + k, say it where no other
+  // entry wrote them (`explained` tells a code another entry can have
+  // written). The value the most such codes give; the plain one on a tie.
+  template <typename Explained>
+  std::int64_t signal_types(std::int32_t c, const TrackCell& cell, Explained explained) const {
+    const std::int64_t plain = plain_types(cell);
     std::vector<std::int64_t> candidates = {plain};
     for (std::int64_t k = 1; k <= 4; ++k) {
       const std::int64_t at = std::int64_t{c} - 2 * k;
@@ -1001,7 +1069,8 @@ class Recovery {
       int votes = 0;
       for (std::int64_t k = 1; k <= 4; ++k) {
         const std::int64_t at = std::int64_t{c} - 2 * k;
-        if (grid_.contains(at) && grid_[static_cast<std::int32_t>(at)].approach == low8(q * 10 + k)) {
+        if (grid_.contains(at) && grid_[static_cast<std::int32_t>(at)].approach == low8(q * 10 + k) &&
+            !explained(at)) {
           ++votes;
         }
       }
@@ -1013,9 +1082,8 @@ class Recovery {
     return best;
   }
 
-  RecoveredEntry signal_entry(std::int32_t c, const TrackCell& cell) {
+  RecoveredEntry signal_entry(std::int32_t c, const TrackCell& cell, std::int64_t types) {
     // val_d = rapp × 10 + 3 × sx + dx (low 16 bits); a timer needs sx = 2.
-    const std::int64_t types = signal_types(c, cell);
     // 10 × rapp = val_d - types (mod 65536): rapp = (val_d - types) / 2 × 5⁻¹
     // (mod 32768), the plain quotient where it divides.
     std::int64_t rapp = (cell.val_d - types) / 10;

@@ -8,6 +8,9 @@ namespace {
 // A value as shown: its words in the language (names, being quoted, and
 // numbers stay as they are), a gradient's unit too.
 std::string value_shown(const DiffValue& value, Language language) {
+  if (!value.format.empty()) {
+    return trf(language, value.format, {value.values[0], value.values[1], value.values[2]});
+  }
   if (!value.number) return tr(language, value.text);
   constexpr std::string_view kPermille = " permille";
   const std::string_view text = value.text;
@@ -73,17 +76,30 @@ std::string status_note(const LoadedScenario& scenario, const std::string& label
   if (scenario.stale_sources) {
     return "note: " +
            trf(language,
-               "the sources in {1} do not build its compiled files, which are compared; no "
-               "source lines are shown",
+               "the sources in {1} do not build its compiled files, which are compared; "
+               "no line of those sources is shown",
                {label}) +
            "\n";
   }
   if (!scenario.status || scenario.status->code == status::kNone) return "";
-  return "note: " +
-         trf(language, "the sources of {1} build with status {2} at {3} m",
-             {label, std::to_string(code_number(scenario.status->code)),
-              std::to_string(scenario.status->position)}) +
-         "\n";
+  std::string note = "note: " +
+                     trf(language, "the sources of {1} build with status {2} at {3} m",
+                         {label, std::to_string(code_number(scenario.status->code)),
+                          std::to_string(scenario.status->position)}) +
+                     "\n";
+  // A line source that stops its reading before its end, but at a position
+  // beyond the line, keeps the compile from its train source.
+  const auto& origin = scenario.status->origin;
+  if (origin && origin->file.ends_with("_linea.txt") &&
+      scenario.status->code != status::kOutOfRange) {
+    note += "note: " +
+            trf(language,
+                "the line source of {1} stops the reading at line {2}, so its train source is "
+                "not read: the compared files hold nothing of the train",
+                {label, std::to_string(origin->line)}) +
+            "\n";
+  }
+  return note;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "diff/loaded_scenario.h"
 #include "diff/scenario_entries.h"
 #include "files/file_names.h"
+#include "model/meanings.h"
 #include "output/dump.h"
 
 namespace scenario {
@@ -74,9 +75,12 @@ void list_grid(const LoadedScenario& scenario, std::string& out) {
   for (const auto& line : lines) out += line.second;
   out += "approach codes: " + std::to_string(approach) + " cells\n";
   list_stretches(grid, "speed limit", [](const TrackCell& c) { return c.speed_limit; },
-                 [](int v) { return std::to_string(v * 5) + " km/h"; }, -1, out);
+                 [](int v) { return std::to_string(speed_kmh(static_cast<std::uint8_t>(v))) + " km/h"; }, -1, out);
   list_stretches(grid, "gradient", [](const TrackCell& c) { return c.gradient; },
-                 [](int v) { return v == 0 ? std::string("unset") : std::to_string(v - 100) + " permille"; },
+                 [](int v) {
+                   const std::optional<int> g = gradient_permille(static_cast<std::uint8_t>(v));
+                   return g ? std::to_string(*g) + " permille" : std::string("unset");
+                 },
                  -1, out);
   list_stretches(grid, "adhesion", [](const TrackCell& c) { return c.adhesion; },
                  [](int v) { return std::to_string(v); }, -1, out);

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "files/file_names.h"
+#include "model/meanings.h"
 #include "output/record_fields.h"
 #include "output/scenario_writer.h"
 
@@ -333,12 +334,13 @@ ScenarioDiff diff_scenarios(const LoadedScenario& before, const LoadedScenario& 
           : std::max(0, std::min(before.grid.last_index(), after.grid.last_index()) + 1 - 3);
   compare_stretches(before, after, cells, N_("speed limit"),
                     [](const TrackCell& c) { return c.speed_limit; },
-                    [](int v) { return plain(v * 5, " km/h"); }, &LoadedScenario::speed_origins,
+                    [](int v) { return plain(speed_kmh(static_cast<std::uint8_t>(v)), " km/h"); }, &LoadedScenario::speed_origins,
                     along);
   compare_stretches(before, after, cells, N_("gradient"),
                     [](const TrackCell& c) { return c.gradient; },
                     [](int v) {
-                      return v == 0 ? DiffValue{N_("unset"), std::nullopt} : plain(v - 100, " permille");
+                      const std::optional<int> g = gradient_permille(static_cast<std::uint8_t>(v));
+                      return g ? plain(*g, " permille") : DiffValue{N_("unset"), std::nullopt};
                     },
                     &LoadedScenario::gradient_origins, along);
   compare_stretches(before, after, cells, N_("adhesion"),

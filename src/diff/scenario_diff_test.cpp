@@ -158,6 +158,50 @@ TEST_F(ScenarioDiffTest, ASingleEditIsOneChangeAtItsKilometre) {
   }
 }
 
+// Header values with numbers in their words are put together in the
+// language as well.
+TEST_F(ScenarioDiffTest, HeaderValuesWithNumbersSpeakItalian) {
+  reset_sources();
+  edit(true, "progressiva chilometrica uno,    0,    0,    0",
+       "progressiva chilometrica uno,    1000,    0,    0");
+  edit(true, "ripetizione segnali 4 codici,    0,    349000",
+       "ripetizione segnali 9 codici,    0,    349000");
+  const ScenarioDiff diff = compare();
+  EXPECT_EQ(diff_text(diff, old_, new_, "vecchio", "nuovo", Language::italian),
+            "--- vecchio (sorgenti, compilate in memoria)\n"
+            "+++ nuovo (sorgenti, compilate in memoria)\n"
+            "intestazione  progressiva chilometrica della riga 81 cambia: da 0, 0, 0 a 1000, 0, "
+            "0\n"
+            "intestazione  ripetizione segnali cambia: da km 0+000 – km 349+000, 4 codici a "
+            "km 0+000 – km 349+000, 9 codici\n"
+            "2 modifiche\n");
+  // Tools read the English words.
+  ASSERT_EQ(diff.changes.size(), 2u);
+  EXPECT_EQ(diff.changes[1].fields[0].new_value->text, "km 0+000 to km 349+000, 9 codes");
+}
+
+// A line source cut inside its last entry keeps the compile from the train
+// source: the note says so, as well as the status.
+TEST_F(ScenarioDiffTest, ALineSourceThatStopsItsReadingSaysTheTrainWasNotRead) {
+  reset_sources();
+  edit(true, "cartello_indicatore,  323450,   (Km 323+402)\r\n[fine]\r\n\r\n",
+       "cartello_indicatore,  323450");
+  const ScenarioDiff diff = compare();
+  const std::string text = diff_text(diff, old_, new_, "old", "new", Language::english);
+  EXPECT_NE(text.find("note: the sources of new build with status 25 at 0 m\n"
+                      "note: the line source of new stops the reading at line 217, so its train "
+                      "source is not read: the compared files hold nothing of the train\n"),
+            std::string::npos)
+      << text;
+  // A position beyond the line stops the line source only: the train is read.
+  reset_sources();
+  edit(true, "lunghezza percorso,    358000", "lunghezza percorso,    300000");
+  const std::string beyond =
+      diff_text(compare(), old_, new_, "old", "new", Language::english);
+  EXPECT_NE(beyond.find("note: the sources of new build with status 15"), std::string::npos);
+  EXPECT_EQ(beyond.find("train source is not read"), std::string::npos) << beyond;
+}
+
 // The text form in Italian: the words of every part, the values and names
 // as the files hold them.
 TEST_F(ScenarioDiffTest, TheTextSpeaksItalian) {

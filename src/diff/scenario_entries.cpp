@@ -7,6 +7,7 @@
 
 #include "diff/plan_curves.h"
 #include "files/file_names.h"
+#include "model/meanings.h"
 #include "model/stamps.h"
 #include "output/describe.h"
 
@@ -18,6 +19,14 @@ DiffValue number(std::int64_t value, const std::string& unit = "") {
 }
 
 DiffValue words(std::string text) { return {std::move(text), std::nullopt}; }
+
+// Words with values in them, `format` marked for the catalogue.
+DiffValue words(const char* format, const std::array<std::string, 3>& values) {
+  DiffValue value(format_text(format, {values[0], values[1], values[2]}), std::nullopt);
+  value.format = format;
+  value.values = values;
+  return value;
+}
 
 DiffValue place(std::int64_t metres) { return {kilometre_text(metres), metres}; }
 
@@ -53,17 +62,16 @@ ScenarioEntry object(const LoadedScenario& scenario, std::string entry, std::int
   return e;
 }
 
-// A maximum-speed indicator board packs a left speed vs and a right speed vd
-// as vd / 5 + vs × 20: for speeds that are multiples of 5, hundreds of the
-// left speed's fifths and the right speed's fifths.
+// A maximum-speed indicator board's three left or three right speeds.
 DiffValue board_speeds(std::int16_t a, std::int16_t b, std::int16_t c, bool left) {
   std::string text;
   std::int64_t key = 0;
   for (const std::int16_t packed : {a, b, c}) {
     if (!text.empty()) text += "/";
-    const int part = left ? packed / 100 : packed % 100;
-    text += std::to_string(part * 5);
-    key = key * 1000 + part;
+    const SpeedPair speeds = unpack_speed_pair(packed);
+    const int speed = left ? speeds.left_kmh : speeds.right_kmh;
+    text += std::to_string(speed);
+    key = key * 1000 + speed / 5;
   }
   return {text + " km/h", key};
 }
@@ -157,10 +165,13 @@ std::vector<ScenarioEntry> header_entries(const LoadedScenario& scenario) {
   add(N_("scenario name"), quoted_value(header.text));
   add(N_("train number"), quoted_value(train.text));
   add(N_("line length"), number(quantities.num_b, " m"));
-  for (const int row : {table_row::kProgressiveTre, table_row::kProgressiveDue,
-                        table_row::kProgressiveUno}) {
+  const std::pair<int, const char*> progressives[] = {
+      {table_row::kProgressiveTre, N_("kilometre progressive of row 81")},
+      {table_row::kProgressiveDue, N_("kilometre progressive of row 82")},
+      {table_row::kProgressiveUno, N_("kilometre progressive of row 83")}};
+  for (const auto& [row, name] : progressives) {
     const TableRow& r = rows[static_cast<std::size_t>(row)];
-    add("kilometre progressive of row " + std::to_string(row),
+    add(name,
         words(std::to_string(r.num_a) + ", " + std::to_string(r.num_b) + ", " +
               std::to_string(r.num_c)));
   }
@@ -170,29 +181,21 @@ std::vector<ScenarioEntry> header_entries(const LoadedScenario& scenario) {
   add(N_("signal repetition"),
       train.num_b == 0 && train.num_a == 0 && train.num_c == 0
           ? words(N_("none"))
-          : words(kilometre_text(train.num_a) + " to " + kilometre_text(train.num_b) + ", " +
-                  std::to_string(train.num_c) + " codes"));
+          : words(N_("{1} to {2}, {3} codes"),
+                  {kilometre_text(train.num_a), kilometre_text(train.num_b),
+                   std::to_string(train.num_c)}));
   add(N_("braked mass"), number(quantities.num_a, " %"));
   add(N_("coaches"), number(quantities.num_c));
   add(N_("sand"), number(train.word_a));
-  add(N_("start clock"),
-      clock((std::int64_t{train.word_c} * 60 + train.word_d) * 60 + train.word_e));
+  add(N_("start clock"), clock(start_clock_seconds(scenario.table)));
   // The stamps and integrity codes follow from the two names: they are an
   // entry of their own only where they do not.
-  RecordTable named;
-  name_scenario(named, header.text, train.text);
   std::string stamps;
-  auto note = [&](const std::string& what, std::int64_t found, std::int64_t expected) {
-    if (found == expected) return;
+  for (const StampMismatch& m :
+       stamp_mismatches(header.text, train.text, &scenario.table, &scenario.grid)) {
     if (!stamps.empty()) stamps += ", ";
-    stamps += what + " " + std::to_string(found) + " (expected " + std::to_string(expected) + ")";
-  };
-  note("row 85 word_a", header.word_a, 610);
-  note("row 85 num_d", header.num_d, codice_gara_st(named));
-  if (scenario.grid.contains(1)) {
-    note("cell 1 val_a", scenario.grid[1].val_a, 5121);
-    note("cell 1 val_b", scenario.grid[1].val_b,
-         static_cast<std::int16_t>(codice_gara_og(named)));
+    stamps += std::string(stamp_place_name(m.place)) + " " + std::to_string(m.found) +
+              " (expected " + std::to_string(m.expected) + ")";
   }
   add(N_("stamps and integrity codes"), words(stamps.empty() ? N_("fit the names") : stamps));
   return out;
@@ -201,11 +204,8 @@ std::vector<ScenarioEntry> header_entries(const LoadedScenario& scenario) {
 std::vector<ScenarioEntry> station_entries(const LoadedScenario& scenario) {
   std::vector<ScenarioEntry> out;
   std::map<std::string, int> seen;
-  for (int index = table_row::kFirstStation; index < table_row::kFirstSign; ++index) {
+  for (const std::int32_t index : station_rows(scenario.table, &scenario.grid)) {
     const TableRow& r = scenario.table.rows[static_cast<std::size_t>(index)];
-    TableRow numbers = r;
-    numbers.text.clear();
-    if (numbers == TableRow{}) continue;  // empty, or an indication board's text
     ScenarioEntry e;
     e.entry = N_("station");
     e.name = r.text;
@@ -311,7 +311,7 @@ std::vector<ScenarioEntry> object_entries(const LoadedScenario& scenario, bool t
         } else if (row_ok) {
           e.fields = {{N_("text"), quoted_value(scenario.table.rows[static_cast<std::size_t>(c.val_a)].text)}};
         } else {
-          e.fields = {{N_("text"), words("row " + std::to_string(c.val_a) + ", outside the table")}};
+          e.fields = {{N_("text"), words(N_("row {1}, outside the table"), {std::to_string(c.val_a)})}};
         }
         out.push_back(std::move(e));
         break;
@@ -373,8 +373,8 @@ std::vector<ScenarioEntry> curve_entries(const LoadedScenario& scenario) {
     }
     e.fields = {{N_("length"), number(curve.length, " m")},
                 {N_("class"), number(curve.curve_class)},
-                {N_("direction"), words(curve.direction == 'd' ? "d (clockwise)"
-                                                           : "s (counter-clockwise)")}};
+                {N_("direction"), words(curve.direction == 'd' ? N_("d (clockwise)")
+                                                           : N_("s (counter-clockwise)"))}};
     out.push_back(std::move(e));
   }
   return out;

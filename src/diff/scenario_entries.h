@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,8 +14,16 @@ namespace scenario {
 /// A value as an author reads it ("km 121+050", "30 s"), with the number it
 /// stands for where it is one. Two values are the same when both agree.
 struct DiffValue {
-  std::string text;
+  DiffValue() = default;
+  DiffValue(std::string text_in, std::optional<std::int64_t> number_in)
+      : text(std::move(text_in)), number(number_in) {}
+
+  std::string text;  // English, as tools read it
   std::optional<std::int64_t> number;
+  /// Words that hold values: the marked English text with {1}.. {3}, put
+  /// together again in the language where they are shown. Empty otherwise.
+  std::string format;
+  std::array<std::string, 3> values;
   bool operator==(const DiffValue&) const = default;
 };
 

@@ -67,22 +67,51 @@ bool ends_with(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
+// BASE_NUMBER split at the last underscore; both parts empty when one would be.
+FileNameRole split_scenario(FileRole role, std::string_view stem) {
+  const std::size_t cut = stem.rfind('_');
+  if (cut == std::string_view::npos || cut == 0 || cut + 1 == stem.size()) {
+    return {role, std::string(stem), "", ""};
+  }
+  return {role, std::string(stem), std::string(stem.substr(0, cut)),
+          std::string(stem.substr(cut + 1))};
+}
+
 }  // namespace
 
+std::optional<FileNameRole> file_role(std::string_view name) {
+  auto stem = [&](std::string_view end) { return name.substr(0, name.size() - end.size()); };
+  constexpr std::string_view kLineSource = "_linea.txt", kTrainSource = "-.txt",
+                             kGeometry = "_linea.dat", kTable = ".sim", kGrid = ".dat";
+  if (ends_with(name, kLineSource)) {
+    return FileNameRole{FileRole::line_source, std::string(stem(kLineSource)),
+                        std::string(stem(kLineSource)), ""};
+  }
+  if (ends_with(name, kTrainSource)) return split_scenario(FileRole::train_source, stem(kTrainSource));
+  if (ends_with(name, kGeometry)) {
+    return FileNameRole{FileRole::plan_geometry, std::string(stem(kGeometry)),
+                        std::string(stem(kGeometry)), ""};
+  }
+  if (ends_with(name, kTable)) return split_scenario(FileRole::record_table, stem(kTable));
+  if (ends_with(name, kGrid)) return split_scenario(FileRole::cell_grid, stem(kGrid));
+  return std::nullopt;
+}
+
 FolderScenarios scenarios_in(std::vector<std::string> names) {
-  constexpr std::string_view kLineEnd = "_linea.txt", kTrainEnd = "-.txt";
   std::sort(names.begin(), names.end());
   std::set<std::string> bases;
+  std::vector<std::string> train_stems;
   for (const std::string& name : names) {
-    if (ends_with(name, kLineEnd) && name.size() > kLineEnd.size()) {
-      bases.insert(name.substr(0, name.size() - kLineEnd.size()));
+    const std::optional<FileNameRole> role = file_role(name);
+    if (!role) continue;
+    if (role->role == FileRole::line_source && !role->base_name.empty()) {
+      bases.insert(role->base_name);
     }
+    if (role->role == FileRole::train_source) train_stems.push_back(role->stem);
   }
   FolderScenarios found;
   std::set<std::string> with_train;
-  for (const std::string& name : names) {
-    if (!ends_with(name, kTrainEnd)) continue;
-    const std::string stem = name.substr(0, name.size() - kTrainEnd.size());
+  for (const std::string& stem : train_stems) {
     // The longest base with a line source that the name starts with; else
     // the name cut at its last underscore.
     std::string base;

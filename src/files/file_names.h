@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace scenario {
@@ -42,6 +44,20 @@ struct FolderScenarios {
   std::vector<std::string> lone_lines;  // bases of line sources without a train source
 };
 FolderScenarios scenarios_in(std::vector<std::string> names);
+
+/// What a bare file name is by its ending, and the base name and train
+/// number it carries: BASE_linea.txt a line source, BASE_NUMBER-.txt a train
+/// source, BASE_linea.dat the plan geometry, BASE_NUMBER.sim the record table,
+/// any other BASE_NUMBER.dat the cell grid. A part the name does not give
+/// (no underscore, nothing before or after it) is left empty.
+enum class FileRole { line_source, train_source, plan_geometry, record_table, cell_grid };
+struct FileNameRole {
+  FileRole role;
+  std::string stem;  // the name without its ending
+  std::string base_name;
+  std::string train_number;
+};
+std::optional<FileNameRole> file_role(std::string_view name);
 
 /// The folder part of a full name; "" for a bare name.
 std::string parent_folder(const std::string& path);

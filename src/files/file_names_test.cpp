@@ -42,6 +42,39 @@ TEST(FileNames, JoiningAndSplittingGiveWhatTheFilesystemLibraryGives) {
 }
 #endif
 
+TEST(FileNames, RoleOfANameAndTheNamesItCarries) {
+  using R = FileRole;
+  const struct {
+    const char* name;
+    std::optional<FileRole> role;
+    const char* base;
+    const char* train;
+  } cases[] = {
+      {"Orvale_Varcona_linea.txt", R::line_source, "Orvale_Varcona", ""},
+      {"Orvale_Varcona_593-.txt", R::train_source, "Orvale_Varcona", "593"},
+      {"Orvale_Varcona_linea.dat", R::plan_geometry, "Orvale_Varcona", ""},
+      {"Orvale_Varcona_593.sim", R::record_table, "Orvale_Varcona", "593"},
+      {"Orvale_Varcona_593.dat", R::cell_grid, "Orvale_Varcona", "593"},
+      // A name without both parts keeps its role, not the parts.
+      {"_linea.txt", R::line_source, "", ""},
+      {"593-.txt", R::train_source, "", ""},
+      {"_593-.txt", R::train_source, "", ""},
+      {"Lago_-.txt", R::train_source, "", ""},
+      {"linea.dat", R::cell_grid, "", ""},
+      {"Orvale_Varcona_593.txt", std::nullopt, "", ""},
+      {"Orvale_Varcona_593_note.txt", std::nullopt, "", ""},
+      {"sim", std::nullopt, "", ""},
+  };
+  for (const auto& c : cases) {
+    const std::optional<FileNameRole> found = file_role(c.name);
+    ASSERT_EQ(found.has_value(), c.role.has_value()) << c.name;
+    if (!found) continue;
+    EXPECT_EQ(found->role, *c.role) << c.name;
+    EXPECT_EQ(found->base_name, c.base) << c.name;
+    EXPECT_EQ(found->train_number, c.train) << c.name;
+  }
+}
+
 TEST(FileNames, ScenariosOfAFolderPairEachLineWithItsTrains) {
   const FolderScenarios found = scenarios_in({
       "B_linea.txt", "A_linea.txt", "A_12-.txt", "A_7-.txt", "A_12.sim", "A_B_linea.txt",

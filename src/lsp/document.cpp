@@ -24,19 +24,13 @@ bool unreserved(char c) {
 }  // namespace
 
 std::optional<SourceName> source_name_of(std::string_view file_name) {
-  constexpr std::string_view kLine = "_linea.txt";
-  constexpr std::string_view kTrain = "-.txt";
-  if (file_name.size() > kLine.size() && file_name.ends_with(kLine)) {
-    return SourceName{SourceKind::line, std::string(file_name.substr(0, file_name.size() - kLine.size())), ""};
+  const std::optional<FileNameRole> named = file_role(file_name);
+  if (!named || named->base_name.empty()) return std::nullopt;
+  if (named->role == FileRole::line_source) {
+    return SourceName{SourceKind::line, named->base_name, ""};
   }
-  if (!file_name.ends_with(kTrain)) return std::nullopt;
-  const std::string_view stem = file_name.substr(0, file_name.size() - kTrain.size());
-  const std::size_t underscore = stem.rfind('_');
-  if (underscore == std::string_view::npos || underscore == 0 || underscore + 1 == stem.size()) {
-    return std::nullopt;
-  }
-  return SourceName{SourceKind::train, std::string(stem.substr(0, underscore)),
-                    std::string(stem.substr(underscore + 1))};
+  if (named->role != FileRole::train_source) return std::nullopt;
+  return SourceName{SourceKind::train, named->base_name, named->train_number};
 }
 
 std::optional<std::string> path_of_uri(std::string_view uri) {

@@ -8,6 +8,7 @@
 #include "language/translate.h"
 #include "lsp/findings.h"
 #include "lsp/value_info.h"
+#include "model/meanings.h"
 #include "output/cp1252.h"
 
 namespace scenario {
@@ -40,10 +41,13 @@ std::string cell_text(const TrackCell& cell, Language language) {
   const std::string object = cell.kind == cell_kind::kNone ? tr(language, "none")
                              : *kind != '\0'               ? std::string(kind)
                                        : trf(language, "kind {1}", {std::to_string(cell.kind)});
-  std::string text = trf(language,
-                         "object: {1}; speed limit {2} km/h; gradient {3} permille; adhesion {4}",
-                         {object, std::to_string(int{cell.speed_limit} * 5),
-                          std::to_string(int{cell.gradient} - 100), std::to_string(cell.adhesion)});
+  // A gradient of 0 is a cell the gradient fill never reached, not -100 permille.
+  const std::optional<int> gradient = gradient_permille(cell.gradient);
+  std::string text = trf(language, "object: {1}; speed limit {2} km/h; gradient {3}; adhesion {4}",
+                         {object, std::to_string(speed_kmh(cell.speed_limit)),
+                          gradient ? trf(language, "{1} permille", {std::to_string(*gradient)})
+                                   : tr(language, "unset"),
+                          std::to_string(cell.adhesion)});
   if (cell.tunnel != 0) text += tr(language, "; in a tunnel");
   return text;
 }

@@ -1,6 +1,7 @@
 #include "lsp/value_info.h"
 
 #include "language/translate.h"
+#include "model/meanings.h"
 
 #include <span>
 
@@ -11,12 +12,11 @@ using E = KeywordEntry;
 
 constexpr std::int64_t kWordMin = -32768;
 constexpr std::int64_t kWordMax = 32767;
-constexpr std::int64_t kLineMax = 1000000;
 
 constexpr ValueInfo kAny{"", "", INT32_MIN, INT32_MAX, false};
 
 constexpr ValueInfo position(std::string_view name = N_("position")) {
-  return {name, "m", 0, kLineMax, true};
+  return {name, "m", 0, kLongestLine, true};
 }
 constexpr ValueInfo number(std::string_view name, std::string_view unit = "",
                            std::int64_t min = INT32_MIN, std::int64_t max = INT32_MAX) {
@@ -30,12 +30,12 @@ constexpr ValueInfo word(std::string_view name, std::string_view unit = "") {
 }
 
 // In the order of each entry's values in the keyword table.
-constexpr ValueInfo kLength[] = {number(N_("length"), "m", 0, kLineMax)};
+constexpr ValueInfo kLength[] = {number(N_("length"), "m", 0, kLongestLine)};
 constexpr ValueInfo kProgressive[] = {number(N_("first")), number(N_("second")), number(N_("third"))};
 constexpr ValueInfo kBackground[] = {number(N_("background"))};
 constexpr ValueInfo kRepetition[] = {position(N_("start")), position(N_("end"))};
 constexpr ValueInfo kGradient[] = {position(), number(N_("permille"), "permille", -100, 155)};
-constexpr ValueInfo kCurve[] = {position(N_("start")), number(N_("length"), "m", 0, kLineMax)};
+constexpr ValueInfo kCurve[] = {position(N_("start")), number(N_("length"), "m", 0, kLongestLine)};
 constexpr ValueInfo kTunnel[] = {position(N_("start")), position(N_("end")), byte(N_("kind"))};
 constexpr ValueInfo kSpeedIndicator[] = {
     position(),          number(N_("left 1"), "km/h"),  number(N_("left 2"), "km/h"),

@@ -5,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "model/meanings.h"
 #include "model/rounding.h"
 
 namespace scenario {
@@ -20,18 +21,6 @@ std::int64_t cell_at(double metres_over_50) { return round_half_even(metres_over
 // range rule normally keeps it inside, but a write must never leave the grid.
 bool can_place(const CellGrid& grid, std::int64_t cell) {
   return grid.contains(cell) && cell_is_free(grid[static_cast<std::int32_t>(cell)]);
-}
-
-// round-half-even(vd / 5 + vs * 20): an integer product and a floating
-// quotient. Empty when the result leaves the 16-bit signed range.
-std::optional<std::int16_t> pack_speeds(std::int32_t vs, std::int32_t vd) {
-  const std::int64_t packed =
-      round_half_even(vd / 5.0 + static_cast<double>(std::int64_t{vs} * 20));
-  if (packed < std::numeric_limits<std::int16_t>::min() ||
-      packed > std::numeric_limits<std::int16_t>::max()) {
-    return std::nullopt;
-  }
-  return static_cast<std::int16_t>(packed);
 }
 
 }  // namespace
@@ -74,9 +63,9 @@ bool memo_indicatori_v_max(CellGrid& grid, BuildStatus& status, std::int32_t pos
   }
   // All three packings are checked before anything is written, so a board
   // that fails leaves its cell as it was.
-  const auto a = pack_speeds(vas, vad);
-  const auto b = pack_speeds(vbs, vbd);
-  const auto c = pack_speeds(vcs, vcd);
+  const auto a = pack_speed_pair(vas, vad);
+  const auto b = pack_speed_pair(vbs, vbd);
+  const auto c = pack_speed_pair(vcs, vcd);
   if (!a || !b || !c) return false;
 
   TrackCell& cell = grid[static_cast<std::int32_t>(i)];

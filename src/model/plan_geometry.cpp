@@ -4,12 +4,10 @@
 #include <cstring>
 
 #include "files/coding.h"
+#include "model/meanings.h"
 
 namespace scenario {
 namespace {
-
-// A curve may not carry the walk beyond this metre; the completion may.
-constexpr std::int64_t kCurveMetreLimit = 1000000;
 
 constexpr std::size_t kEmptyBytes = tagged_value_size(static_cast<std::uint16_t>(GeometryTag::empty));
 constexpr std::size_t kInt16Bytes = tagged_value_size(static_cast<std::uint16_t>(GeometryTag::int16));
@@ -126,8 +124,10 @@ void PlanGeometry::step_to(std::int64_t stop, double curvature, bool curved) {
 }
 
 // Steps from the cursor up to metre `until` (inclusive); false when a step
-// carries the cursor past the curve limit.
+// carries the cursor past the longest line's last metre, which a curve may not
+// pass (the completion may).
 bool PlanGeometry::walk_to(std::int64_t until, double curvature, bool curved) {
+  constexpr std::int64_t kCurveMetreLimit = kLongestLine;
   const std::int64_t end = std::min(until, last_computed_metre(*this));
   if (!bytes_) {
     // The cursor alone, moved as the steps below would move it.

@@ -49,4 +49,36 @@ std::optional<std::int32_t> stamp_headers(RecordTable& table, CellGrid& grid) {
   return std::nullopt;
 }
 
+const char* stamp_place_name(StampPlace place) {
+  switch (place) {
+    case StampPlace::table_marker: return "row 85 word_a";
+    case StampPlace::table_code: return "row 85 num_d";
+    case StampPlace::grid_marker: return "cell 1 val_a";
+    case StampPlace::grid_code: break;
+  }
+  return "cell 1 val_b";
+}
+
+std::vector<StampMismatch> stamp_mismatches(const std::string& base_name,
+                                            const std::string& train_number,
+                                            const RecordTable* table, const CellGrid* grid) {
+  RecordTable named;
+  name_scenario(named, base_name, train_number);
+  std::vector<StampMismatch> found;
+  auto check = [&](StampPlace place, std::int64_t value, std::int64_t expected) {
+    if (value != expected) found.push_back({place, value, expected});
+  };
+  if (table != nullptr) {
+    const TableRow& header = table->rows[table_row::kScenarioHeader];
+    check(StampPlace::table_marker, header.word_a, kTableMarker);
+    check(StampPlace::table_code, header.num_d, codice_gara_st(named));
+  }
+  if (grid != nullptr && grid->contains(1)) {
+    const TrackCell& first = (*grid)[1];
+    check(StampPlace::grid_marker, first.val_a, kGridMarker);
+    check(StampPlace::grid_code, first.val_b, low16(codice_gara_og(named)));
+  }
+  return found;
+}
+
 }  // namespace scenario

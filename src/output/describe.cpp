@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "language/translate.h"
+#include "model/meanings.h"
 #include "model/stamps.h"
 #include "model/text_cat.h"
 #include "output/cp1252.h"
@@ -32,12 +33,10 @@ std::string signal_details(const TrackCell& cell, Language language) {
   return text;
 }
 
-// A board's speeds are packed as left × 20 + right / 5: for speeds in steps
-// of 5 km/h, hundreds give the left speed and the rest the right one.
 std::string speed_pair(std::int16_t packed) {
-  const int left = packed / 100 * 5;
-  const int right = packed % 100 * 5;
-  return left == right ? number_text(left) : cat(left, "/", right);
+  const SpeedPair speeds = unpack_speed_pair(packed);
+  return speeds.left_kmh == speeds.right_kmh ? number_text(speeds.left_kmh)
+                                             : cat(speeds.left_kmh, "/", speeds.right_kmh);
 }
 
 std::string row_text(const RecordTable& table, std::int16_t row, Language language) {
@@ -47,8 +46,14 @@ std::string row_text(const RecordTable& table, std::int16_t row, Language langua
   return cp1252_to_utf8(table.rows[static_cast<std::size_t>(row)].text);
 }
 
-bool is_station(const TableRow& row, std::size_t index) {
-  return std::string_view(row_role(row, index)) == "station";
+const char* stamp_note(StampPlace place) {
+  switch (place) {
+    case StampPlace::table_marker: return N_("row 85 word_a is {1}, not the stamp {2}");
+    case StampPlace::table_code: return N_("row 85 num_d is {1}, the names give {2}");
+    case StampPlace::grid_marker: return N_("cell 1 val_a is {1}, not the stamp {2}");
+    case StampPlace::grid_code: break;
+  }
+  return N_("cell 1 val_b is {1}, the names give {2}");
 }
 
 }  // namespace
@@ -89,34 +94,40 @@ std::string object_details(const TrackCell& cell, const RecordTable& table, Lang
   }
 }
 
-// Stations grow up from row 1 and the indication-board texts down from row
-// 80; a board's row holds its text alone.
-const char* row_role(const TableRow& row, std::size_t index) {
-  switch (index) {
-    case 0: return "unused";
-    case table_row::kProgressiveTre:
-    case table_row::kProgressiveDue:
-    case table_row::kProgressiveUno: return "progressive";
-    case table_row::kQuantities: return "quantities";
-    case table_row::kScenarioHeader: return "scenario-header";
-    case table_row::kTrainHeader: return "train-header";
-    default: break;
+RowRoles row_roles(const RecordTable& table, const CellGrid* grid) {
+  RowRoles roles;
+  roles.fill("empty");
+  roles[0] = "unused";
+  roles[table_row::kProgressiveTre] = roles[table_row::kProgressiveDue] =
+      roles[table_row::kProgressiveUno] = "progressive";
+  roles[table_row::kQuantities] = "quantities";
+  roles[table_row::kScenarioHeader] = "scenario-header";
+  roles[table_row::kTrainHeader] = "train-header";
+  const std::int32_t sign_row = sign_row_after_boards(table, grid);
+  for (std::int32_t r = sign_row + 1; r <= table_row::kFirstSign; ++r) {
+    roles[static_cast<std::size_t>(r)] = "board-text";
   }
-  if (row == TableRow{}) return "empty";
-  TableRow numbers = row;
-  numbers.text.clear();
-  return numbers == TableRow{} ? "board-text" : "station";
+  for (std::int32_t r = table_row::kFirstStation; r <= sign_row; ++r) {
+    if (!(table.rows[static_cast<std::size_t>(r)] == TableRow{})) {
+      roles[static_cast<std::size_t>(r)] = "other";
+    }
+  }
+  for (const std::int32_t r : station_rows(table, sign_row)) {
+    roles[static_cast<std::size_t>(r)] = "station";
+  }
+  return roles;
 }
 
-std::vector<std::pair<std::string, std::string>> row_readings(const TableRow& row,
-                                                              std::size_t index) {
+std::vector<std::pair<std::string, std::string>> row_readings(const RecordTable& table,
+                                                              std::size_t index,
+                                                              std::string_view role) {
+  const TableRow& row = table.rows[index];
   std::vector<std::pair<std::string, std::string>> readings;
-  if (is_station(row, index)) {
+  if (role == "station") {
     readings.emplace_back("time", scheduled_text(row.num_d));
     readings.emplace_back("stand_s", std::to_string(row.byte_b));
   } else if (index == static_cast<std::size_t>(table_row::kTrainHeader)) {
-    readings.emplace_back("clock", clock_text((std::int64_t{row.word_c} * 60 + row.word_d) * 60 +
-                                              row.word_e));
+    readings.emplace_back("clock", clock_text(start_clock_seconds(table)));
   } else if (index == static_cast<std::size_t>(table_row::kQuantities)) {
     readings.emplace_back("line_length_m", std::to_string(row.num_b));
   }
@@ -175,8 +186,6 @@ std::vector<std::string> stamp_notes(const std::string& base_name,
                                      const std::string& train_number, const RecordTable* table,
                                      const CellGrid* grid, Language language) {
   std::vector<std::string> notes;
-  RecordTable named;
-  name_scenario(named, base_name, train_number);
   if (table != nullptr) {
     const TableRow& header = table->rows[table_row::kScenarioHeader];
     const TableRow& train = table->rows[table_row::kTrainHeader];
@@ -187,26 +196,10 @@ std::vector<std::string> stamp_notes(const std::string& base_name,
                           {quoted(header.text), quoted(train.text), quoted(base_name),
                            quoted(train_number)}));
     }
-    if (header.word_a != 610) {
-      notes.push_back(trf(language, "row 85 word_a is {1}, not the stamp 610",
-                          {std::to_string(header.word_a)}));
-    }
-    if (header.num_d != codice_gara_st(named)) {
-      notes.push_back(trf(language, "row 85 num_d is {1}, the names give {2}",
-                          {std::to_string(header.num_d), std::to_string(codice_gara_st(named))}));
-    }
   }
-  if (grid != nullptr && grid->contains(1)) {
-    const TrackCell& first = (*grid)[1];
-    if (first.val_a != 5121) {
-      notes.push_back(trf(language, "cell 1 val_a is {1}, not the stamp 5121",
-                          {std::to_string(first.val_a)}));
-    }
-    const auto code = static_cast<std::int16_t>(codice_gara_og(named));
-    if (first.val_b != code) {
-      notes.push_back(trf(language, "cell 1 val_b is {1}, the names give {2}",
-                          {std::to_string(first.val_b), std::to_string(code)}));
-    }
+  for (const StampMismatch& m : stamp_mismatches(base_name, train_number, table, grid)) {
+    notes.push_back(trf(language, stamp_note(m.place),
+                        {std::to_string(m.found), std::to_string(m.expected)}));
   }
   return notes;
 }

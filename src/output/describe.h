@@ -1,12 +1,13 @@
 #pragma once
 
-// What the records of a decoded scenario mean, in words: the one place that
-// knows which row is a station and what a cell's packed values say. `dump`,
-// `view --compiled` and `decompile` describe rows and cells through it.
+// What the records of a decoded scenario mean, put into words for `dump`,
+// `view --compiled` and `diff`; the meanings themselves are model/meanings.h's.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,13 +27,19 @@ const char* cell_kind_label(std::uint8_t kind);
 /// What an object of a cell is and holds ("40 km/h, right 40 km/h").
 std::string object_details(const TrackCell& cell, const RecordTable& table, Language language);
 
-/// What a row is: "unused", "progressive", "quantities", "scenario-header",
-/// "train-header", "empty", "board-text" (its text alone) or "station".
-const char* row_role(const TableRow& row, std::size_t index);
+/// What each row is: "unused", "progressive", "quantities",
+/// "scenario-header", "train-header", "empty", "board-text" (an indication
+/// board's text), "station" (model/meanings.h says which rows are), or "other"
+/// for a row that holds something where neither goes. The grid, when known,
+/// names the boards' rows.
+using RowRoles = std::array<const char*, table_row::kCount>;
+RowRoles row_roles(const RecordTable& table, const CellGrid* grid);
 
-/// The readable values of a row besides its raw fields (a station's time).
-std::vector<std::pair<std::string, std::string>> row_readings(const TableRow& row,
-                                                              std::size_t index);
+/// The readable values of a row besides its raw fields (a station's time,
+/// the start clock), given its role.
+std::vector<std::pair<std::string, std::string>> row_readings(const RecordTable& table,
+                                                              std::size_t index,
+                                                              std::string_view role);
 
 /// Seconds since midnight as hh:mm:ss; hours past 23 are kept as they are.
 std::string clock_text(std::int64_t seconds);

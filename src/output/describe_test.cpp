@@ -45,17 +45,24 @@ TEST(ObjectDetails, UnpacksWhatThePlacementPacked) {
   }
 }
 
-TEST(RowRole, TellsStationsFromBoardTextsAndHeaders) {
-  TableRow station;
-  station.num_c = 1500;
-  station.text = "Miralto";
-  TableRow board;
-  board.text = "(Km 1+000)";
-  EXPECT_STREQ(row_role(station, 1), "station");
-  EXPECT_STREQ(row_role(board, 80), "board-text");
-  EXPECT_STREQ(row_role(TableRow{}, 5), "empty");
-  EXPECT_STREQ(row_role(station, 85), "scenario-header");
-  EXPECT_STREQ(row_role(TableRow{}, 0), "unused");
+TEST(RowRoles, StationsBoardTextsHeadersAndRowsThatFitNeither) {
+  RecordTable table;
+  table.rows[1].num_c = 1500;
+  table.rows[1].text = "Miralto";
+  table.rows[2].text = "Passo";  // the last station, stopped after its name
+  table.rows[80].text = "(Km 1+000)";
+  table.rows[79].kind = 3;  // a stray row where only boards' texts go
+  const RowRoles roles = row_roles(table, nullptr);
+  EXPECT_STREQ(roles[0], "unused");
+  EXPECT_STREQ(roles[1], "station");
+  EXPECT_STREQ(roles[2], "station");
+  EXPECT_STREQ(roles[3], "empty");
+  EXPECT_STREQ(roles[79], "other");
+  EXPECT_STREQ(roles[80], "board-text");
+  EXPECT_STREQ(roles[81], "progressive");
+  EXPECT_STREQ(roles[85], "scenario-header");
+  EXPECT_EQ(row_readings(table, 1, roles[1]),
+            (std::vector<std::pair<std::string, std::string>>{{"time", "none"}, {"stand_s", "0"}}));
 }
 
 TEST(StampNotes, NameWhatDoesNotFitTheScenariosNames) {

@@ -7,10 +7,6 @@
 namespace scenario {
 namespace {
 
-bool ends_with(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
 std::string at_byte(std::size_t offset) { return "at byte " + std::to_string(offset); }
 
 // Where the value at `at` ends when its type code is known and all its bytes
@@ -53,9 +49,15 @@ TaggedValue checked_tagged_value(std::string_view bytes, std::size_t& at) {
 }  // namespace
 
 std::optional<ScenarioFileKind> scenario_file_kind(std::string_view file_name) {
-  if (ends_with(file_name, "_linea.dat")) return ScenarioFileKind::plan_geometry;
-  if (ends_with(file_name, ".sim")) return ScenarioFileKind::record_table;
-  if (ends_with(file_name, ".dat")) return ScenarioFileKind::cell_grid;
+  const std::optional<FileNameRole> named = file_role(file_name);
+  if (!named) return std::nullopt;
+  switch (named->role) {
+    case FileRole::plan_geometry: return ScenarioFileKind::plan_geometry;
+    case FileRole::record_table: return ScenarioFileKind::record_table;
+    case FileRole::cell_grid: return ScenarioFileKind::cell_grid;
+    case FileRole::line_source:
+    case FileRole::train_source: break;
+  }
   return std::nullopt;
 }
 

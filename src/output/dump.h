@@ -17,8 +17,8 @@ namespace scenario {
 /// The three scenario files, told apart by name.
 enum class ScenarioFileKind { plan_geometry, record_table, cell_grid };
 
-/// "_linea.dat" is the plan geometry, ".sim" the record table, any other
-/// ".dat" the cell grid; none for other names.
+/// Which of the three a file name is, by `file_role`; none for a source's
+/// name or any other.
 std::optional<ScenarioFileKind> scenario_file_kind(std::string_view file_name);
 
 /// One tagged value of the plan geometry file; a 16-bit value is held as a double.

@@ -8,6 +8,7 @@
 
 #include "language/translate.h"
 #include "model/cell_fill.h"
+#include "model/meanings.h"
 #include "model/placement.h"
 #include "model/plan_geometry.h"
 #include "model/rounding.h"
@@ -20,7 +21,6 @@
 namespace scenario {
 namespace {
 
-constexpr std::int32_t kLongestLine = 1000000;
 // Dash fields dropped in a row before a field is tested whatever it holds.
 constexpr int kHeaderDashLimit = 10;
 constexpr int kBodyDashLimit = 2;
@@ -232,7 +232,8 @@ class LineReader {
     // A grid needs at least cells 0 and 1, and the plan geometry its margin.
     if (length < 0 || length > kLongestLine) {
       return stop_at(value_place(0), status::kLineTooLong, std::nullopt,
-                       trf(lang(), "the line length {1} is outside 0..1000000 m", {metres(length)}));
+                       trf(lang(), "the line length {1} is outside 0..{2}",
+                           {metres(length), metres(kLongestLine)}));
     }
     context_.state.grid = make_cell_grid(length);
     context_.state.line_length = length;
@@ -287,7 +288,7 @@ class LineReader {
     if (!in_range(position)) return out_of_range(position, range_text(false));
     gradient_order_.position(source_, entry_, position);
     check_narrowing(source_, gradient_place, tr(lang(), "gradient in permille"), gradient, -100, 155,
-                    std::int64_t{low8(std::int64_t{gradient} + 100)} - 100);
+                    stored_gradient_permille(stored_gradient(gradient)));
     // Cells up to the one before the entry's change cell keep the gradient in
     // force so far; at least one cell is written, so two entries at the same
     // position still move the cursor on.
@@ -328,8 +329,8 @@ class LineReader {
     if (!run_curve(*context_.state.geometry, start, length, *curvature)) {
       return stop_with(status::kCurveFault, std::nullopt,
                        trf(lang(), "the curve from {1} over {2} takes the plan geometry past "
-                                   "metre 1000000",
-                           {metres(start), metres(length)}));
+                                   "metre {3}",
+                           {metres(start), metres(length), std::to_string(kLongestLine)}));
     }
     return EntryEnd::kGoOn;
   }
@@ -501,7 +502,7 @@ class LineReader {
   void write_gradient_to(std::int64_t end) {
     const std::int64_t stop = std::max(end, gradient_cursor_ + 1);
     fill_cells(grid(), &TrackCell::gradient, gradient_cursor_, stop,
-               low8(std::int64_t{current_gradient_} + 100));
+               stored_gradient(current_gradient_));
     gradient_cursor_ = stop;
   }
 
@@ -523,6 +524,7 @@ class LineReader {
   }
 
   EntryEnd out_of_range(std::int32_t position, const std::string& range) {
+    stop_note(status::kOutOfRange);
     source_.error(status::kOutOfRange, position, value_place(0),
                   trf(lang(),
                       "the position {1} lies outside the line: valid are {2} (the line is {3} "
@@ -539,13 +541,42 @@ class LineReader {
   EntryEnd stop_at(const FieldPlace& place, StatusCode code, std::optional<std::int32_t> position,
                    std::string message) {
     delete_source(context_, path_);
-    source_.error(code, position, place, std::move(message));
+    source_.error(code, position, place, std::move(message), stop_note(code));
     return EntryEnd::kEndReading;
+  }
+
+  // The first error of the line source is where the compile stops reading
+  // it, and at any error but a position beyond the line it never reads the
+  // train source, yet still writes the files from the line read so far. A
+  // source cut inside its last entry hides that well (the entry looks all
+  // but complete): there the error says so. None once an error was told, and
+  // none without a grid, where no file is written at all.
+  std::optional<Diagnostic> stop_note(StatusCode code) {
+    if (error_told_) return std::nullopt;
+    error_told_ = true;
+    if (code == status::kOutOfRange || !context_.state.grid ||
+        fields_.fault() != FieldFault::at_end) {
+      return std::nullopt;
+    }
+    Diagnostic note;
+    note.severity = Severity::note;
+    note.message = tr(lang(), "the compile stops reading here and does not read the train "
+                              "source: the scenario files hold the line up to this entry and "
+                              "nothing of the train (no station, signal, speed limit or "
+                              "restriction)");
+    return note;
+  }
+
+  void add_stop_note(Diagnostic& finding) {
+    if (auto note = stop_note(finding.code.value_or(status::kReadFailure))) {
+      finding.notes.push_back(std::move(*note));
+    }
   }
 
   // The failure path with its cause: false when the reading stops there
   // (always, but in a `check` run, which goes on at the next entry).
   bool fail(Diagnostic finding) {
+    add_stop_note(finding);
     report_status(context_, std::move(finding), source_.origin(entry_));
     if (!source_.keep_going()) return false;
     if (!fields_.at_end()) source_.resume_after_error(entry_);
@@ -555,6 +586,7 @@ class LineReader {
   EntryEnd read_failed() {
     Diagnostic finding = source_.read_failure(
         *entry_keyword_, entry_, static_cast<std::size_t>(fields_.reads() - entry_reads_));
+    add_stop_note(finding);
     report_status(context_, std::move(finding), source_.origin(entry_));
     return EntryEnd::kEndReading;
   }
@@ -627,6 +659,7 @@ class LineReader {
   std::array<FieldPlace, kValuePlaces> value_places_{};
   std::size_t value_count_ = 0;
   bool length_seen_ = false;  // a length entry was met, taken or not
+  bool error_told_ = false;   // an error of this source was reported
   std::string token_;  // the text field last read
 
   // Working values of the body.

@@ -222,13 +222,28 @@ void SourceText::warn(WarningKind kind, const FieldPlace& place, std::string mes
 
 namespace {
 
-bool ends_with(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 std::string folder_of(const std::string& path) {
   const std::string name = bare_name(path);
   return path.substr(0, path.size() - name.size());
+}
+
+// An option with its value as a POSIX shell takes it back: a value with a
+// blank, a quote or another character the shell reads is put in single
+// quotes (a quote inside as '\''), and one that starts with "-" is joined
+// to its option with "=", or it would be read as an option of its own.
+std::string shell_option(const std::string& option, const std::string& value) {
+  const bool plain = !value.empty() && value.find_first_not_of(
+                                           "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                           "0123456789_.,+-@%:=") == std::string::npos;
+  std::string word;
+  if (plain) {
+    word = value;
+  } else {
+    word = "'";
+    for (const char c : value) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    word += "'";
+  }
+  return option + (value.starts_with('-') ? "=" : " ") + word;
 }
 
 Diagnostic plain_note(std::string message) {
@@ -262,22 +277,21 @@ Diagnostic missing_source(BuildContext& context, StatusCode code, const std::str
   const std::string& train = context.options.train_number;
   std::vector<std::string> hints;
   for (const std::string& name : *names) {
-    if (line && ends_with(name, "_linea.txt")) {
+    const std::optional<FileNameRole> named = file_role(name);
+    // A name with nothing before its ending gives no name to try.
+    if (line && named && named->role == FileRole::line_source && !named->base_name.empty()) {
       hints.push_back(trf(language, "the folder holds {1}: try {2}",
-                          {quoted(name), "--base " + name.substr(0, name.size() - 10)}));
+                          {quoted(name), shell_option("--base", named->base_name)}));
     } else if (!line && name == base + "_" + train + ".txt") {
       hints.push_back(trf(language, "the folder holds {1}: the name of a train source ends in {2}",
                           {quoted(name), "\"-.txt\""}));
-    } else if (!line && ends_with(name, "-.txt")) {
-      const std::string stem = name.substr(0, name.size() - 5);
-      const std::size_t cut = stem.rfind('_');
-      if (cut == std::string::npos) continue;
-      const std::string other_base = stem.substr(0, cut);
-      const std::string other_train = stem.substr(cut + 1);
+    } else if (!line && named && named->role == FileRole::train_source &&
+               !named->base_name.empty()) {
       hints.push_back(trf(language, "the folder holds {1}: try {2}",
-                          {quoted(name), (other_base == base ? std::string()
-                                                             : "--base " + other_base + " ") +
-                                             "--train " + other_train}));
+                          {quoted(name), (named->base_name == base
+                                              ? std::string()
+                                              : shell_option("--base", named->base_name) + " ") +
+                                             shell_option("--train", named->train_number)}));
     }
   }
   if (hints.empty()) {

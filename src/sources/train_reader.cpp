@@ -7,6 +7,7 @@
 
 #include "language/translate.h"
 #include "model/cell_fill.h"
+#include "model/meanings.h"
 #include "model/placement.h"
 #include "model/rounding.h"
 #include "sources/field_reader.h"
@@ -103,13 +104,6 @@ bool read_numbers(TrainReading& r, std::array<std::int32_t, Count>& values,
   return true;
 }
 
-// The stored `speed_limit` of a speed in km/h; none when it leaves 0..255.
-std::optional<std::uint8_t> speed_units(std::int32_t speed) {
-  const std::int64_t units = round_half_even(speed / 5.0);
-  if (units < 0 || units > 255) return std::nullopt;
-  return static_cast<std::uint8_t>(units);
-}
-
 // The end of a fill from `from`: up to the cell before `until`, always at
 // least one cell, none at or beyond `limit`.
 std::int32_t fill_end(std::int32_t from, std::int32_t until, std::int32_t limit) {
@@ -120,7 +114,7 @@ std::int32_t fill_end(std::int32_t from, std::int32_t until, std::int32_t limit)
 // before `until`, always at least one cell, none at or beyond `limit`.
 bool fill_speed(TrainReading& r, std::int32_t until, std::int32_t limit) {
   if (r.speed_fill >= limit) return true;
-  const std::optional<std::uint8_t> units = speed_units(r.speed);
+  const std::optional<std::uint8_t> units = stored_speed(r.speed);
   if (!units) return false;
   const std::int32_t end = fill_end(r.speed_fill, until, limit);
   fill_cells(r.grid, &TrackCell::speed_limit, r.speed_fill, end, *units);
@@ -196,7 +190,7 @@ EntryEnd read_speed_point(TrainReading& r) {
     }
   }
   r.speed = v;
-  if (const std::optional<std::uint8_t> units = speed_units(v); units && *units * 5 != v) {
+  if (const std::optional<std::uint8_t> units = stored_speed(v); units && *units * 5 != v) {
     r.source.warn(WarningKind::rounded_speed, speed_place,
                   trf(r.language(),
                       "the speed {1} km/h is kept in units of 5 km/h: the cells hold {2} km/h",

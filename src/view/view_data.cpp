@@ -1,11 +1,11 @@
 #include "view/view_data.h"
 
 #include <map>
-#include <set>
 #include <string_view>
 #include <type_traits>
 
 #include "language/translate.h"
+#include "model/meanings.h"
 #include "model/text_cat.h"
 #include "output/cp1252.h"
 #include "view/json_text.h"
@@ -30,19 +30,6 @@ std::optional<SourcePlace> find_place(const Map& map, const Key& key) {
   const auto found = map.find(key);
   if (found == map.end()) return std::nullopt;
   return found->second;
-}
-
-// Rows 1.. that are stations: every row below the indication boards' rows that
-// holds anything. The boards' rows are the ones their cells name.
-std::vector<std::int32_t> station_rows(const RecordTable& table, const std::set<std::int32_t>& signs) {
-  std::vector<std::int32_t> rows;
-  for (std::int32_t r = table_row::kFirstStation; r <= table_row::kFirstSign; ++r) {
-    if (signs.count(r) != 0) break;
-    const TableRow& row = table.rows[static_cast<std::size_t>(r)];
-    if (row == TableRow{}) break;
-    rows.push_back(r);
-  }
-  return rows;
 }
 
 void add_diagnostic(std::string& out, const Diagnostic& d) {
@@ -139,20 +126,20 @@ std::string view_data_json(const ViewInput& input) {
   }
   out += ']';
 
-  std::set<std::int32_t> sign_rows;
   std::map<std::int32_t, std::int32_t> stop_cells;  // station row -> its stop marker's cell
   if (input.grid) {
     const CellGrid& grid = *input.grid;
     for (std::int32_t c = 0; c <= grid.last_index(); ++c) {
-      if (grid[c].kind == cell_kind::kIndicationBoard) sign_rows.insert(grid[c].val_a);
       if (grid[c].kind == cell_kind::kStopMarker) stop_cells.emplace(grid[c].val_a, c);
     }
     out += ",\"gradient\":";
     add_runs(out, grid, [](const TrackCell& cell) {
-      return cell.gradient == 0 ? std::string("null") : number_text(cell.gradient - 100);
+      const std::optional<int> gradient = gradient_permille(cell.gradient);
+      return gradient ? number_text(*gradient) : std::string("null");
     });
     out += ",\"speed\":";
-    add_runs(out, grid, [](const TrackCell& cell) { return number_text(cell.speed_limit * 5); });
+    add_runs(out, grid,
+             [](const TrackCell& cell) { return number_text(speed_kmh(cell.speed_limit)); });
     out += ",\"tunnels\":[";
     bool first = true;
     for (std::int32_t c = 0; c <= grid.last_index(); ++c) {
@@ -194,7 +181,8 @@ std::string view_data_json(const ViewInput& input) {
   }
 
   out += ",\"stations\":[";
-  const std::vector<std::int32_t> rows = station_rows(input.table, sign_rows);
+  const std::vector<std::int32_t> rows =
+      station_rows(input.table, input.grid ? &*input.grid : nullptr);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const TableRow& row = input.table.rows[static_cast<std::size_t>(rows[i])];
     if (i != 0) out += ',';

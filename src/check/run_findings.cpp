@@ -8,6 +8,7 @@
 #include <string>
 
 #include "language/translate.h"
+#include "model/meanings.h"
 
 namespace scenario {
 namespace {
@@ -207,7 +208,9 @@ void check_stations(Findings& f, const RunEntries& entries, const TrainRun& run)
 
 void check_speeds(Findings& f, const RunEntries& entries) {
   for (const PointEntry& point : entries.speed_limits) {
-    if (point.value < -2 || point.value > 2) continue;  // below -2 km/h is an error
+    // Kept as 0 km/h; below -2 km/h the cells cannot hold it, an error of its own.
+    const std::optional<std::uint8_t> units = stored_speed(point.value);
+    if (!units || *units != 0) continue;
     f.warn(WarningKind::zero_speed, point.value_field,
            point.value == 0
                ? trf(f.language(),
@@ -258,7 +261,7 @@ void check_boards(Findings& f, const RunEntries& entries) {
     if (governed.empty() && in_force != nullptr) governed.push_back(in_force);
     for (const PointEntry* point : governed) {
       // A speed that does not fit the cells is an error of its own.
-      if (point->value > 1277 || point->value <= highest) continue;
+      if (!stored_speed(point->value) || point->value <= highest) continue;
       Diagnostic& finding = f.warn(
           WarningKind::board_speed, point->value_field,
           trf(f.language(),

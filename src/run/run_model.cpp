@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <map>
 
-#include "model/rounding.h"
+#include "model/meanings.h"
 
 namespace scenario {
 namespace {
@@ -22,11 +22,11 @@ std::int64_t time_of_day(std::int64_t seconds) {
   return rest < 0 ? rest + kSecondsPerDay : rest;
 }
 
-// The speed a speed-limit point gives the cells: in units of 5 km/h, as
-// the reader stores it; a speed below 0 lets the train run nowhere.
-std::int32_t stored_speed(std::int32_t kmh) {
-  const std::int64_t units = round_half_even(kmh / 5.0);
-  return static_cast<std::int32_t>(std::max<std::int64_t>(0, units * 5));
+// The speed a speed-limit point gives the cells, as the reader stores it; a
+// speed the cells cannot hold (an error of its own) lets the train run nowhere.
+std::int32_t speed_in_cells(std::int32_t kmh) {
+  const std::optional<std::uint8_t> units = stored_speed(kmh);
+  return units ? speed_kmh(*units) : 0;
 }
 
 std::vector<SpeedStretch> speeds_in_force(const RunEntries& entries, std::int64_t reach) {
@@ -34,7 +34,7 @@ std::vector<SpeedStretch> speeds_in_force(const RunEntries& entries, std::int64_
   // of two points at one position the later one holds.
   std::map<std::int64_t, std::int32_t> limits;
   for (const PointEntry& point : entries.speed_limits) {
-    limits[std::max<std::int64_t>(0, point.position)] = stored_speed(point.value);
+    limits[std::max<std::int64_t>(0, point.position)] = speed_in_cells(point.value);
   }
   // Where anything changes: a limit point, a restriction's start or end.
   std::vector<std::int64_t> cuts{0, reach};

@@ -155,8 +155,10 @@ std::optional<std::string> check_lsp_properties(std::string_view input) {
     for (const std::string& reply : replies) {
       if (auto fault = reply_fault(reply, request_id, answered)) return *fault + ": " + body;
     }
+    // A request is answered even when the server ends after it: "exit" is a
+    // notification, and one sent as a request gets its error, not silence.
     if (request_id && (request_id->is_string() || request_id->is_number_integer() || request_id->is_null()) &&
-        !answered && !server.exited()) {
+        !answered) {
       return "a request left unanswered: " + body;
     }
   }

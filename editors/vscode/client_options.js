@@ -1,7 +1,7 @@
 // What the language client starts and tells the server, from the settings
 // alone (no vscode module here, so a plain node test can read it).
 
-/** The settings' section; the server reads the same keys under it. */
+/** The settings' section: `path` is the client's, `inlayHints` the server's. */
 const SECTION = 'scenarioCompiler';
 
 /** The two languages, on disk and in unsaved editors. */

@@ -52,7 +52,8 @@ int run_lsp(const char* argv0, Language language) {
   options.explanations_uri = explanations_uri(argv0, "diagnostics.md");
   options.italian_explanations_uri = explanations_uri(argv0, "diagnostics.it.md");
   options.language = language;
-  std::cerr << "scenario-compiler lsp: ready" << std::endl;
+  // Nothing on standard error on a normal start: editors log what comes
+  // there as errors.
   return serve(std::cin, std::cout, std::cerr, disk, options);
 }
 

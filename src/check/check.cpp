@@ -110,6 +110,54 @@ void place_compile_status(std::vector<Diagnostic>& findings, const BuildState& c
   findings.push_back(std::move(error));
 }
 
+// A length that leaves most entries past the end of the line gives one
+// out-of-range error each, every one saying again that the rest is passed
+// over. As a cascade is folded: the first of each source stays, and a note
+// under it tells how many more there are and on which lines.
+void fold_past_end(std::vector<Diagnostic>& findings, Language language) {
+  struct Folded {
+    std::int32_t count = 0;
+    std::int32_t first_line = 0;
+    std::int32_t last_line = 0;
+  };
+  std::vector<std::pair<std::string, std::size_t>> first;  // by file: the index kept
+  std::vector<std::pair<std::size_t, Folded>> folded;
+  std::vector<Diagnostic> kept;
+  for (Diagnostic& finding : findings) {
+    if (finding.severity == Severity::error && finding.code == status::kOutOfRange &&
+        finding.where && finding.where->line > 0) {
+      const auto seen = std::find_if(first.begin(), first.end(),
+                                     [&](const auto& one) { return one.first == finding.where->file; });
+      if (seen != first.end()) {
+        auto at = std::find_if(folded.begin(), folded.end(),
+                               [&](const auto& one) { return one.first == seen->second; });
+        if (at == folded.end()) {
+          folded.push_back({seen->second, Folded{0, finding.where->line, 0}});
+          at = folded.end() - 1;
+        }
+        ++at->second.count;
+        at->second.last_line = finding.where->line;
+        continue;
+      }
+      first.emplace_back(finding.where->file, kept.size());
+    }
+    kept.push_back(std::move(finding));
+  }
+  for (const auto& [index, fold] : folded) {
+    Diagnostic note;
+    note.severity = Severity::note;
+    note.message =
+        fold.count == 1
+            ? trf(language, "1 more entry after it lies outside the line too (line {1})",
+                  {std::to_string(fold.first_line)})
+            : trf(language, "{1} more entries after it lie outside the line too (lines {2} to {3})",
+                  {std::to_string(fold.count), std::to_string(fold.first_line),
+                   std::to_string(fold.last_line)});
+    kept[index].notes.push_back(std::move(note));
+  }
+  findings = std::move(kept);
+}
+
 bool has_error(const std::vector<Diagnostic>& findings) {
   return std::any_of(findings.begin(), findings.end(),
                      [](const Diagnostic& finding) { return finding.severity == Severity::error; });
@@ -205,6 +253,7 @@ CheckResult check_sources(FileSystem& files, const BuildOptions& options, CheckR
     }
   }
   sort_in_source_order(result.diagnostics, reading.line_file, reading.train_file);
+  fold_past_end(result.diagnostics, options.language);
   return result;
 }
 

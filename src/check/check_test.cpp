@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,7 +97,7 @@ TEST(Check, LineSourceMistakes) {
       {"a board text in UTF-8", "(Km 2+550)", "(Citt\xC3\xA0)", "", "",
        "Orvale_Varcona_linea.txt:22:31-39: warning: the board text \"(Citt\xC3\xA0)\" holds bytes that look like UTF-8 (\"\xC3\xA0\"): the simulator reads code page 1252 and shows each of them as a character of its own [utf8-text]\n"},
       {"a gradient written with tabs", "pendenza,  150,   6", "pendenza\t150\t6", "", "",
-       "Orvale_Varcona_linea.txt:14:1-15: warning: \"pendenza\\x09150\\x096\" is read as one field: fields are separated by commas, not tabs [field-separator]\nOrvale_Varcona_linea.txt:14:1-15: error: the gradient entry is cut short: missing the position in metres and the gradient in permille (found \"pendenza\" on line 15 instead) [S25]\n"},
+       "Orvale_Varcona_linea.txt:14:1-15: warning: \"pendenza\" and the values after it are read as one field, with tabs between them: fields are separated by commas, not tabs [field-separator]\nOrvale_Varcona_linea.txt:14:1-15: error: the gradient entry is cut short: missing the position in metres and the gradient in permille (found \"pendenza\" on line 15 instead) [S25]\n"},
       {"a gradient written with semicolons", "pendenza,  150,   6", "pendenza; 150; 6", "", "",
        "Orvale_Varcona_linea.txt:14:1-17: warning: \"pendenza; 150; 6\" is read as one field: fields are separated by commas, not semicolons [field-separator]\nOrvale_Varcona_linea.txt:14:1-17: error: the gradient entry is cut short: missing the position in metres and the gradient in permille (found \"pendenza\" on line 15 instead) [S25]\n"},
       {"a falling gradient written with semicolons", "pendenza,  500,   -4", "pendenza;  500;   -4", "", "",
@@ -177,6 +178,16 @@ TEST(Check, TrainSourceMistakes) {
        "Orvale_Varcona_593-.txt:13:1-9: error: the station entry is cut short: missing the scheduled seconds and the station name (found \"[fine]\" on line 14 instead) [S25]\n"},
       {"a station without its name", "", "", "7,16,0, Miralto", "7,16,0,",
        "Orvale_Varcona_593-.txt:9:60-60: warning: the station name is empty: the simulator shows nothing for it [empty-text]\n"},
+      {"a station line without its name, the next entry taken as it", "", "", "7,16,0, Miralto", "7,16,0",
+       "Orvale_Varcona_593-.txt:9:1-9: warning: this station has no name on its line: \"rallentamento\", the keyword of the speed restriction on line 10, is taken as its name, and that speed restriction is lost [station-name-taken]\n"
+       "Orvale_Varcona_593-.txt:10:16-20: warning: values left over after the station entry are dropped, from \"3500\" on [extra-values]\n"},
+      {"signals past the end of the line, folded into the first", "", "", "[fine]",
+       "segnale, 8000, 2, 4, 1, 0, 0, 1, 3,1,0, 0\r\n"
+       "segnale, 8100, 2, 4, 1, 0, 0, 1, 3,1,0, 0\r\n"
+       "segnale, 8200, 2, 4, 1, 0, 0, 1, 3,1,0, 0\r\n"
+       "[fine]",
+       "Orvale_Varcona_593-.txt:14:10-14: error: the signal position 8000 m lies outside the line: valid are positions up to 7900 m (the rest of the train source is passed over) [S15]\n"
+       "  note: 2 more entries after it lie outside the line too (lines 15 to 16)\n"},
       {"an empty train source", "", "", "*", "",
        "Orvale_Varcona_593-.txt:0:0: warning: the train source contributes nothing: no station, signal or speed (the text is empty) [empty-source]\n"},
       {"a train source saved as UTF-16", "", "", "*", "\xFF\xFE[\x00g\x00" "e\x00"sv,
@@ -184,6 +195,36 @@ TEST(Check, TrainSourceMistakes) {
       {"no general line in the train source", "", "", "[generale]", "[generali]",
        "Orvale_Varcona_593-.txt:0:0: warning: the train source contributes nothing: no station, signal or speed (it has no \"[generale]\" line: everything before that line is passed over) [empty-source]\n"},
   });
+}
+
+// The other places a finding names are data, not words to be read back out
+// of its message: the entry whose object holds a taken cell, the entry one
+// out of order comes after, the entry a station without its name swallowed.
+TEST(Check, FindingsCarryTheOtherPlacesTheyName) {
+  struct Case {
+    const char* name;
+    std::string_view from, to;
+    std::string id;
+    RelatedPlace related;
+  };
+  const std::string train = "Orvale_Varcona_593-.txt";
+  const Case cases[] = {
+      {"a signal on a restriction's start board", "segnale, 4800", "segnale, 3500", "S16",
+       {RelatedKind::cell_occupant, {train, 10, 1, 14}}},
+      {"speed points out of order", "velocita, 0, 100", "velocita, 3000, 100", "out-of-order",
+       {RelatedKind::earlier_entry, {train, 7, 1, 9}}},
+      {"a station without its name", "7,16,0, Miralto", "7,16,0", "station-name-taken",
+       {RelatedKind::lost_entry, {train, 10, 1, 14}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CheckResult result = testing::check_in_memory(
+        testing::fixed_line_source(), test::edited(testing::fixed_train_source(), c.from, c.to));
+    const auto finding = std::find_if(result.diagnostics.begin(), result.diagnostics.end(),
+                                      [&](const Diagnostic& d) { return d.id == c.id; });
+    ASSERT_NE(finding, result.diagnostics.end());
+    EXPECT_EQ(finding->related, std::vector<RelatedPlace>{c.related});
+  }
 }
 
 TEST(Check, ReportsEveryIndependentMistakeOfOneRun) {

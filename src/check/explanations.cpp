@@ -322,6 +322,15 @@ Details warning_details(WarningKind kind) {
               N_("line source body"), "montagna, 1000, 2000, 1\nmontagna, 2100, 3000, 2",
               N_("Give the tunnel kind 3 if that is meant, or leave more than 150 m between the "
               "two tunnels, or join them into one entry.")};
+    case WarningKind::station_name_taken:
+      return {N_("A station line ends before its name. Fields are separated by line ends as by "
+              "commas, so the reader takes the first field of the next line as the name: "
+              "there, the keyword of the next entry. That entry is lost, and its values are "
+              "dropped as left over."),
+              N_("train source"),
+              "stazione, 5000, 12, 500, 0, 0, 0, 1,1,0, 4,1,1, 30, 14, 50, 0\n"
+              "stazione, 9000, 28, 200, 0, 0, 0, 0,0,0, 0,0,0, 0, 0, 0, 0, BORGO",
+              N_("Write the station's name at the end of its line.")};
     case WarningKind::time_goes_back:
       return {N_("A station's scheduled time lies before the time of the timed station before "
               "it. Times may pass midnight (23:41 then 02:23 is the next day), so a time is "
@@ -469,6 +478,7 @@ std::string warning_title(WarningKind kind) {
     case WarningKind::past_line_end: return N_("an object that runs past the line's end");
     case WarningKind::rounded_speed: return N_("a speed limit kept to the nearest 5 km/h");
     case WarningKind::close_tunnels: return N_("a tunnel close after another, stored as kind 3");
+    case WarningKind::station_name_taken: return N_("a station line without its name");
     case WarningKind::time_goes_back: return N_("a station's time before the one before it");
     case WarningKind::clock_field_range: return N_("hours, minutes or seconds out of range");
     case WarningKind::too_fast: return N_("a stretch scheduled faster than its speeds allow");

@@ -14,6 +14,7 @@
 #include "output/scenario_writer.h"
 #include "sources/build_model.h"
 #include "testing/memory_file_system.h"
+#include "testing/scenario_generator.h"
 
 namespace scenario {
 namespace {
@@ -405,6 +406,67 @@ TEST_F(ScenarioDiffTest, AnyFilesOfTheLayoutCompareWithoutFault) {
       }
     }
   }
+}
+
+// The entry lines of a source whose keyword field holds `keyword` (any case).
+std::vector<std::size_t> entry_lines(const std::vector<std::string>& lines, std::string_view keyword) {
+  std::vector<std::size_t> found;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    std::string field = lines[k].substr(0, lines[k].find(','));
+    for (char& c : field) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (field.find(keyword) != std::string::npos && lines[k].find(',') != std::string::npos) {
+      found.push_back(k);
+    }
+  }
+  return found;
+}
+
+// A generated scenario against a copy with one value of one entry changed
+// (a station's standing time, or a signal's first left value): the
+// comparison tells that one change of that entry, whatever else stands
+// around it on a crowded line of any length.
+TEST_F(ScenarioDiffTest, OneGeneratedChangeIsTheOneChangeTold) {
+  int compared = 0;
+  for (std::uint64_t seed = 1; seed <= 80; ++seed) {
+    const testing::GeneratedScenario made = testing::generate_scenario(seed);
+    // The comparison builds both in memory, plan geometry included: lines
+    // up to 100 km keep the test fast.
+    if (made.status != 0 || made.shape.length > 100000) continue;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < made.train_source.size();) {
+      const std::size_t end = made.train_source.find('\n', at);
+      lines.push_back(made.train_source.substr(at, end - at + 1));
+      at = end + 1;
+    }
+    const bool station = seed % 2 == 0;
+    const std::vector<std::size_t> candidates = entry_lines(lines, station ? "stazione" : "segnale");
+    if (candidates.empty()) continue;
+    std::string& line = lines[candidates[seed % candidates.size()]];
+    // The value's field: the standing time is the 13th number, s1 the 3rd.
+    std::size_t field = 0;
+    for (int commas = 0; commas < (station ? 13 : 3); ++commas) field = line.find(',', field) + 1;
+    const std::size_t digits = line.find_first_of("0123456789", field);
+    const std::size_t after = line.find_first_not_of("0123456789", digits);
+    const int old_value = std::stoi(line.substr(digits, after - digits));
+    line.replace(digits, after - digits, std::to_string(station ? (old_value + 7) % 256 : (old_value + 1) % 10));
+    std::string changed;
+    for (const std::string& l : lines) changed += l;
+    reset_sources();
+    for (const char* folder : {"old", "new"}) {
+      const ScenarioFileNames names = scenario_file_names(folder, kDefaultBaseName, kDefaultTrainNumber);
+      files_.files[names.line_source] = made.line_source;
+      files_.files[names.train_source] = std::string(folder) == "old" ? made.train_source : changed;
+    }
+    const ScenarioDiff diff = compare();
+    ASSERT_EQ(diff.changes.size(), 1u) << made.name;
+    const Change& change = diff.changes[0];
+    EXPECT_EQ(change.kind, ChangeKind::changed) << made.name;
+    EXPECT_EQ(change.entry, station ? "station" : "signal") << made.name;
+    ASSERT_EQ(change.fields.size(), 1u) << made.name << ": " << change_text(change, Language::english);
+    EXPECT_EQ(change.fields[0].field, station ? "standing time" : "s1") << made.name;
+    ++compared;
+  }
+  EXPECT_GT(compared, 25);
 }
 
 }  // namespace

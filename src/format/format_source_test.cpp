@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "builtin/builtin_scenario.h"
+#include "testing/format_properties.h"
+#include "testing/scenario_generator.h"
 
 namespace scenario {
 namespace {
@@ -80,6 +82,18 @@ TEST(FormatSource, BuiltInSourcesFormatOnceAndThenStay) {
     const std::string once = format_source(text, kind);
     EXPECT_EQ(format_source(once, kind), once);
     EXPECT_EQ(std::count(once.begin(), once.end(), '\n'), std::count(text.begin(), text.end(), '\n'));
+  }
+}
+
+// Formatting never changes what the sources compile to, over generated
+// scenarios of every length, density, spelling (tabs, blanks, letter case,
+// quoted texts, CR LF and LF) and ending; formatted twice, they stay.
+TEST(FormatSource, GeneratedScenariosCompileTheSameFormatted) {
+  for (std::uint64_t seed = 1; seed <= 120; ++seed) {
+    const testing::GeneratedScenario made = testing::generate_scenario(seed);
+    EXPECT_EQ(testing::check_format_properties(made.line_source, made.train_source, 30000),
+              std::nullopt)
+        << made.name;
   }
 }
 

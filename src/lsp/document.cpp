@@ -121,8 +121,15 @@ nlohmann::json Document::range(std::int32_t line, std::int32_t column, std::int3
 
 std::pair<std::int32_t, std::int32_t> Document::place(const nlohmann::json& position,
                                                       PositionEncoding encoding) const {
-  const std::int64_t line = client_whole_number(position.at("line"));
-  const std::int64_t character = client_whole_number(position.at("character"));
+  return place(ClientPosition{client_whole_number(position.at("line")),
+                              client_whole_number(position.at("character"))},
+               encoding);
+}
+
+std::pair<std::int32_t, std::int32_t> Document::place(ClientPosition position,
+                                                      PositionEncoding encoding) const {
+  const std::int64_t line = position.line;
+  const std::int64_t character = position.character;
   if (line < 0 || lines.empty()) return {1, 1};
   if (static_cast<std::size_t>(line) >= lines.size()) {
     return {static_cast<std::int32_t>(lines.size()),

@@ -32,6 +32,13 @@ std::optional<std::string> path_of_uri(std::string_view uri);
 /// A path as a "file:" URI.
 std::string uri_of_path(std::string_view path);
 
+/// A place as the editor counts it: 0-based line and character in the
+/// units of the position encoding agreed on.
+struct ClientPosition {
+  std::int64_t line = 0;
+  std::int64_t character = 0;
+};
+
 /// One source open in the editor.
 struct Document {
   std::string uri;
@@ -55,6 +62,8 @@ struct Document {
                        PositionEncoding encoding) const;
   /// The place of an editor position: 1-based line and column, clamped to the text.
   std::pair<std::int32_t, std::int32_t> place(const nlohmann::json& position,
+                                              PositionEncoding encoding) const;
+  std::pair<std::int32_t, std::int32_t> place(ClientPosition position,
                                               PositionEncoding encoding) const;
   /// The stored bytes of a 1-based line, without its end ("" past the end).
   std::string_view byte_line(std::int32_t line) const;

@@ -1,6 +1,7 @@
 #include "lsp/features.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "check/explanations.h"
@@ -10,6 +11,8 @@
 #include "lsp/value_info.h"
 #include "model/meanings.h"
 #include "output/cp1252.h"
+#include "sources/source_text.h"
+#include "sources/station_record.h"
 
 namespace scenario {
 namespace {
@@ -37,10 +40,9 @@ std::string range_text(const ValueInfo& info, Language language) {
 }
 
 std::string cell_text(const TrackCell& cell, Language language) {
-  const char* kind = cell_kind_name(cell.kind);
-  const std::string object = cell.kind == cell_kind::kNone ? tr(language, "none")
-                             : *kind != '\0'               ? std::string(kind)
-                                       : trf(language, "kind {1}", {std::to_string(cell.kind)});
+  // The object in the words of the findings, in the server's language.
+  const std::string object =
+      cell.kind == cell_kind::kNone ? tr(language, "none") : object_name(cell.kind, language);
   // A gradient of 0 is a cell the gradient fill never reached, not -100 permille.
   const std::optional<int> gradient = gradient_permille(cell.gradient);
   std::string text = trf(language, "object: {1}; speed limit {2} km/h; gradient {3}; adhesion {4}",
@@ -52,17 +54,39 @@ std::string cell_text(const TrackCell& cell, Language language) {
   return text;
 }
 
-// The cell an entry's position puts its object in: the readers' rule for
-// each kind (the fills from a position start at the lower cell).
-std::int32_t cell_of(const SourceKeyword& keyword, std::int32_t position) {
-  switch (keyword.entry) {
+// Where an entry puts its own object, when that is not the position's
+// cell: the fills from a position and a code-reduction point start at the
+// cell before; a station marks the cells of its extent.
+std::string own_cells(const SourceEntry& entry, std::int32_t position, Language language) {
+  const std::int32_t before = lower_cell_index(position);
+  switch (entry.keyword->entry) {
     case E::gradient:
     case E::speed:
     case E::adhesion:
-    case E::reduction_point:
     case E::tunnel:
-    case E::station: return lower_cell_index(position);
-    default: return cell_index(position);
+      return trf(language, "its fill starts at cell {1}", {std::to_string(before)});
+    case E::reduction_point:
+      return trf(language, "the code-reduction point stands in cell {1}", {std::to_string(before)});
+    case E::station: {
+      const auto value = [&](std::size_t index) -> std::optional<std::int32_t> {
+        return index < entry.values.size() ? entry.values[index].number : std::nullopt;
+      };
+      const std::optional<std::int32_t> kind = value(1), length = value(2), extension = value(5);
+      if (!kind || !length || !extension) return "";
+      const StationPlace place =
+          station_place(position, static_cast<std::uint8_t>(*kind), *length, (*extension & 0xFF) != 0);
+      std::string text = trf(language, "the station's extent: {1} to {2} m",
+                             {std::to_string(place.start), std::to_string(place.end)});
+      if (place.stop_marker) {
+        text += "; " + trf(language, "its stop marker: cell {1}", {std::to_string(place.stop_cell)});
+      }
+      if (place.approach_cells) {
+        text += "; " + trf(language, "its approach: cells {1} to {2}",
+                           {std::to_string(place.stop_cell - 4), std::to_string(place.stop_cell - 1)});
+      }
+      return text;
+    }
+    default: return "";
   }
 }
 
@@ -80,8 +104,12 @@ std::string value_hover(const SourceEntry& entry, std::size_t index, const CellG
   text += "\n\n" + trf(language, "range: {1}", {range_text(info, language)});
   const std::optional<std::int32_t> value = entry.values[index].number;
   if (info.position && value) {
-    const std::int32_t cell = cell_of(keyword, *value);
+    // The position's cell, as `dump --at` names it.
+    const std::int32_t cell = cell_index(*value);
     text += "\n\n" + trf(language, "{1}, cell {2}", {kilometre_form(*value), std::to_string(cell)});
+    if (const std::string own = own_cells(entry, *value, language); !own.empty()) {
+      text += "\n\n" + own;
+    }
     if (grid != nullptr && grid->contains(cell)) {
       text += "\n\n" + trf(language, "the compiled model at cell {1}: {2}",
                             {std::to_string(cell), cell_text((*grid)[cell], language)});
@@ -233,7 +261,7 @@ nlohmann::json hover(const Document& document, std::int32_t line, std::int32_t c
 }
 
 nlohmann::json completion(const Document& document, std::int32_t line, std::int32_t column,
-                          PositionEncoding encoding, Language language) {
+                          PositionEncoding encoding, bool snippets, Language language) {
   nlohmann::json items = nlohmann::json::array();
   const std::string_view text = document.byte_line(line);
   const std::size_t typed_end = std::min(static_cast<std::size_t>(std::max(column, 1) - 1), text.size());
@@ -244,32 +272,50 @@ nlohmann::json completion(const Document& document, std::int32_t line, std::int3
   const nlohmann::json replaced = {
       {"start", document.position(line, static_cast<std::int32_t>(typed_start) + 1, encoding)},
       {"end", document.position(line, static_cast<std::int32_t>(typed_end) + 1, encoding)}};
+  // The order shown: the keywords of the section the cursor is in, the
+  // other keywords, the section headers, the body's keywords after the header.
+  enum Rank { kThisSection, kOtherKeyword, kSectionHeader, kAfterHeader };
   const auto add = [&](std::string label, std::string detail, std::string insert, bool snippet,
-                       int kind, std::string documentation) {
+                       int kind, std::string documentation, Rank rank) {
+    char order[8];
+    std::snprintf(order, sizeof order, "%d%03zu", static_cast<int>(rank), items.size());
     nlohmann::json item = {{"label", label},
                            {"kind", kind},
                            {"detail", std::move(detail)},
                            {"filterText", label},
+                           {"sortText", order},
                            {"insertTextFormat", snippet ? 2 : 1},
                            {"textEdit", {{"range", replaced}, {"newText", std::move(insert)}}}};
     if (!documentation.empty()) item["documentation"] = markup(std::move(documentation));
     items.push_back(std::move(item));
   };
+  // A client that cannot take snippets gets the keyword alone.
+  const auto insert_of = [&](const SourceKeyword& keyword) {
+    return snippets ? snippet_of(keyword, language) : std::string(keyword.written);
+  };
   const KeywordPlace place = place_of_line(document.entries, line);
   if (place == KeywordPlace::section) {
-    add("[generale]", tr(language, "start of the source"), "[generale]", false, 9, "");
+    add("[generale]", tr(language, "start of the source"), "[generale]", false, 9, "", kSectionHeader);
     return items;
   }
+  // The section title last written before the line.
+  std::string_view section = "[generale]";
+  for (const FieldSpan& title : document.entries.sections) {
+    if (title.line >= line) break;
+    section = title.text;
+  }
   for (const SourceKeyword& keyword : keywords_of(document.name.kind, place)) {
-    add(std::string(keyword.written), tr(language, keyword.meaning), snippet_of(keyword, language), true, 14,
-        keyword_hover(keyword, language));
+    add(std::string(keyword.written), tr(language, keyword.meaning), insert_of(keyword), snippets, 14,
+        keyword_hover(keyword, language),
+        section_title(keyword.entry) == section ? kThisSection : kOtherKeyword);
   }
   if (place == KeywordPlace::body || place == KeywordPlace::header || place == KeywordPlace::records) {
     const auto sections = document.name.kind == SourceKind::line
                               ? std::span<const std::string_view>(kLineSections)
                               : std::span<const std::string_view>(kTrainSections);
-    for (const std::string_view section : sections) {
-      add(std::string(section), tr(language, "section header"), std::string(section), false, 9, "");
+    for (const std::string_view title : sections) {
+      add(std::string(title), tr(language, "section header"), std::string(title), false, 9, "",
+          kSectionHeader);
     }
   }
   if (place == KeywordPlace::header) {
@@ -277,7 +323,7 @@ nlohmann::json completion(const Document& document, std::int32_t line, std::int3
     for (const SourceKeyword& keyword : keywords_of(SourceKind::line, KeywordPlace::body)) {
       add(std::string(keyword.written),
           trf(language, "{1} (after a section header)", {tr(language, keyword.meaning)}),
-          snippet_of(keyword, language), true, 14, keyword_hover(keyword, language));
+          insert_of(keyword), snippets, 14, keyword_hover(keyword, language), kAfterHeader);
     }
   }
   return items;

@@ -20,9 +20,11 @@ nlohmann::json inlay_hints(const Document& document, std::int32_t first_line,
 nlohmann::json hover(const Document& document, std::int32_t line, std::int32_t column,
                      PositionEncoding encoding, const CellGrid* grid, Language language);
 
-/// The keywords of the section at a place as snippets, and section headers.
+/// The keywords at a place (as snippets of their values when the client
+/// takes `snippets`), those of the section the place is in first, and the
+/// section headers.
 nlohmann::json completion(const Document& document, std::int32_t line, std::int32_t column,
-                          PositionEncoding encoding, Language language);
+                          PositionEncoding encoding, bool snippets, Language language);
 
 /// The values of the entry at a place, with the one under the cursor active.
 nlohmann::json signature_help(const Document& document, std::int32_t line, std::int32_t column,

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-#include "check/check.h"
 #include "files/file_names.h"
 #include "lsp/features.h"
-#include "lsp/findings.h"
 #include "lsp/json_rpc.h"
-#include "output/cp1252.h"
-#include "sources/build_model.h"
 
 namespace scenario {
 namespace {
@@ -55,7 +51,7 @@ std::optional<bool> hints_setting(const Json& settings) {
 }  // namespace
 
 LanguageServer::LanguageServer(FileSystem& disk, std::ostream& log, ServerOptions options)
-    : files_(disk), log_(log), options_(std::move(options)) {}
+    : workspace_(disk), log_(log), options_(std::move(options)) {}
 
 void LanguageServer::malformed(const std::string& why, std::vector<std::string>& out) {
   log_ << "scenario-compiler lsp: " << why << std::endl;
@@ -173,10 +169,11 @@ LanguageServer::Json LanguageServer::request(const std::string& method, const Js
   if (document == nullptr) return method == "textDocument/completion" ? Json::array() : Json(nullptr);
   const auto [line, column] = document->place(params.at("position"), encoding_);
   if (method == "textDocument/hover") {
-    return hover(*document, line, column, encoding_, compiled_grid(*document), options_.language);
+    return hover(*document, line, column, encoding_, workspace_.compiled_grid(*document),
+                 options_.language);
   }
   if (method == "textDocument/completion") {
-    return completion(*document, line, column, encoding_, options_.language);
+    return completion(*document, line, column, encoding_, snippets_, options_.language);
   }
   return signature_help(*document, line, column, options_.language);
 }
@@ -195,6 +192,7 @@ void LanguageServer::notification(const std::string& method, const Json& params,
     return;
   }
   if (!initialized_) return;
+  if (method == "initialized") return initialized(out);
   if (method == "textDocument/didOpen") return open(params, out);
   if (method == "textDocument/didChange") return change(params, out);
   if (method == "textDocument/didClose") return close(params, out);
@@ -202,7 +200,13 @@ void LanguageServer::notification(const std::string& method, const Json& params,
     if (params.contains("settings")) configure(params["settings"]);
     return;
   }
-  // "initialized", "didSave", "$/cancelRequest", "$/setTrace" and the rest
+  if (method == "workspace/didChangeWatchedFiles") {
+    // A source changed on disk (by fmt, git, another editor): what was
+    // checked against it is stale, in every open scenario.
+    workspace_.changed_on_disk();
+    return publish(workspace_.recheck_all(options_.language), out);
+  }
+  // "didSave", "$/cancelRequest", "$/setTrace" and the rest
   // need nothing: every request is answered before the next message is read.
 }
 
@@ -219,6 +223,17 @@ LanguageServer::Json LanguageServer::initialize(const Json& params) {
       if (offered == "utf-8") encoding_ = PositionEncoding::utf8;
     }
   }
+  const auto capability = [&](std::initializer_list<const char*> path) {
+    const Json* at = &params;
+    for (const char* key : path) {
+      if (!at->is_object() || !at->contains(key)) return false;
+      at = &(*at)[key];
+    }
+    return at->is_boolean() && at->get<bool>();
+  };
+  snippets_ = capability({"capabilities", "textDocument", "completion", "completionItem", "snippetSupport"});
+  watch_registration_ =
+      capability({"capabilities", "workspace", "didChangeWatchedFiles", "dynamicRegistration"});
   if (params.contains("initializationOptions")) configure(params["initializationOptions"]);
   // The editor's own language, where it names one of ours ("it", "it-CH",
   // "en-US"); any other keeps the environment's.
@@ -245,215 +260,94 @@ void LanguageServer::configure(const Json& settings) {
   if (const std::optional<bool> hints = hints_setting(settings)) inlay_hints_ = *hints;
 }
 
+void LanguageServer::initialized(std::vector<std::string>& out) {
+  if (!watch_registration_) return;
+  // The sources on disk, for a change made outside the editor; the answer
+  // to this request needs nothing done.
+  const Json watchers = Json::array({{{"globPattern", "**/*_linea.txt"}}, {{"globPattern", "**/*-.txt"}}});
+  out.push_back(message_text(
+      {{"jsonrpc", "2.0"},
+       {"id", "scenario-compiler/" + std::to_string(next_request_id_++)},
+       {"method", "client/registerCapability"},
+       {"params",
+        {{"registrations",
+          {{{"id", "scenario-sources"},
+            {"method", "workspace/didChangeWatchedFiles"},
+            {"registerOptions", {{"watchers", watchers}}}}}}}}}));
+}
+
 Document* LanguageServer::document_of(const Json& params) {
-  const std::string uri = params.at("textDocument").at("uri").get<std::string>();
-  const auto found = documents_.find(uri);
-  return found == documents_.end() ? nullptr : found->second.get();
-}
-
-Document* LanguageServer::open_source(const std::string& folder, const std::string& file) {
-  const std::string path = join_path(folder, file);
-  for (auto& [uri, document] : documents_) {
-    if (document->path == path) return document.get();
-  }
-  return nullptr;
-}
-
-std::vector<Document*> LanguageServer::open_trains(const std::string& folder, const std::string& base) {
-  std::vector<Document*> trains;
-  for (auto& [uri, document] : documents_) {
-    if (document->folder == folder && document->name.kind == SourceKind::train &&
-        document->name.base_name == base) {
-      trains.push_back(document.get());
-    }
-  }
-  return trains;
-}
-
-std::string LanguageServer::train_for(const Document& line) {
-  const std::vector<Document*> trains = open_trains(line.folder, line.name.base_name);
-  if (!trains.empty()) return trains.front()->name.train_number;
-  if (const auto names = files_.list_folder(line.folder)) {
-    for (const std::string& name : *names) {
-      const std::optional<SourceName> source = source_name_of(name);
-      if (source && source->kind == SourceKind::train && source->base_name == line.name.base_name) {
-        return source->train_number;
-      }
-    }
-  }
-  return kDefaultTrainNumber;
+  return workspace_.find(params.at("textDocument").at("uri").get<std::string>());
 }
 
 void LanguageServer::open(const Json& params, std::vector<std::string>& out) {
   const Json& item = params.at("textDocument");
-  const std::string uri = item.at("uri").get<std::string>();
-  const std::optional<std::string> path = path_of_uri(uri);
-  if (!path) return;
-  const std::string file = bare_name(*path);
-  const std::optional<SourceName> name = source_name_of(file);
-  if (!name) return;
-  auto document = std::make_unique<Document>();
-  document->uri = uri;
-  document->folder = path->substr(0, path->size() - file.size());
-  document->path = join_path(document->folder, file);
-  document->name = *name;
-  document->version = item.contains("version") ? client_whole_number(item["version"]) : 0;
-  document->set_text(item.at("text").get<std::string>(), encoder_);
-  files_.open(document->path, document->encoded.bytes);
-  grids_.clear();
-  const Document& opened = *document;
-  documents_[uri] = std::move(document);
-  recheck(opened, out);
+  Document* opened = workspace_.open(item.at("uri").get<std::string>(),
+                                     item.at("text").get<std::string>(),
+                                     item.contains("version") ? client_whole_number(item["version"]) : 0);
+  if (opened != nullptr) publish(workspace_.recheck(*opened, options_.language), out);
 }
 
 void LanguageServer::change(const Json& params, std::vector<std::string>& out) {
-  Document* document = document_of(params);
-  if (document == nullptr) return;
-  std::string text = document->text;
+  std::vector<TextChange> changes;
   for (const Json& change : params.at("contentChanges")) {
-    if (!change.contains("range")) {
-      text = change.at("text").get<std::string>();
-      continue;
+    TextChange one{std::nullopt, change.at("text").get<std::string>()};
+    if (change.contains("range")) {
+      const auto position = [](const Json& at) {
+        return ClientPosition{client_whole_number(at.at("line")), client_whole_number(at.at("character"))};
+      };
+      one.range = {position(change["range"].at("start")), position(change["range"].at("end"))};
     }
-    // An edit of a range, though the server asks for whole texts.
-    Document current;
-    current.name = document->name;
-    current.set_text(text, encoder_);
-    const auto offset = [&](const Json& position) {
-      const auto [line, column] = current.place(position, encoding_);
-      const std::string_view row = current.lines[static_cast<std::size_t>(line) - 1];
-      return static_cast<std::size_t>(row.data() - current.text.data()) +
-             static_cast<std::size_t>(units_of(row, column - 1, PositionEncoding::utf8));
-    };
-    const std::size_t start = offset(change.at("range").at("start"));
-    const std::size_t end = std::max(start, offset(change.at("range").at("end")));
-    text = current.text.substr(0, start) + change.at("text").get<std::string>() + current.text.substr(end);
+    changes.push_back(std::move(one));
   }
+  std::optional<std::int64_t> version;
   if (const Json& changed = params.at("textDocument"); changed.contains("version")) {
-    document->version = client_whole_number(changed["version"]);
+    version = client_whole_number(changed["version"]);
   }
-  document->set_text(std::move(text), encoder_);
-  files_.open(document->path, document->encoded.bytes);
-  grids_.clear();
-  recheck(*document, out);
+  Document* document = workspace_.change(params.at("textDocument").at("uri").get<std::string>(),
+                                         changes, version, encoding_);
+  if (document != nullptr) publish(workspace_.recheck(*document, options_.language), out);
 }
 
 void LanguageServer::close(const Json& params, std::vector<std::string>& out) {
   const std::string uri = params.at("textDocument").at("uri").get<std::string>();
-  const auto found = documents_.find(uri);
-  if (found == documents_.end()) return;
-  const std::unique_ptr<Document> closed = std::move(found->second);
-  documents_.erase(found);
-  files_.close(closed->path);
-  grids_.clear();
+  const std::unique_ptr<Document> closed = workspace_.close(uri);
+  if (closed == nullptr) return;
   out.push_back(notification_text("textDocument/publishDiagnostics",
                                   {{"uri", uri}, {"diagnostics", Json::array()}}));
   // The open trains of a closed line source read it from the disk now.
   if (closed->name.kind == SourceKind::line) {
-    for (Document* train : open_trains(closed->folder, closed->name.base_name)) recheck(*train, out);
-  }
-}
-
-void LanguageServer::recheck(const Document& document, std::vector<std::string>& out) {
-  const std::string& folder = document.folder;
-  const std::string& base = document.name.base_name;
-  Document* line = open_source(folder, base + "_linea.txt");
-  if (document.name.kind == SourceKind::train) {
-    check_pair(folder, base, document.name.train_number, nullptr,
-               open_source(folder, bare_name(document.path)), out);
-    return;
-  }
-  // A line source: its findings from the check with its first open train,
-  // and every open train checked again against it.
-  const std::vector<Document*> trains = open_trains(folder, base);
-  if (trains.empty()) {
-    check_pair(folder, base, train_for(document), line, nullptr, out);
-    return;
-  }
-  for (std::size_t k = 0; k < trains.size(); ++k) {
-    check_pair(folder, base, trains[k]->name.train_number, k == 0 ? line : nullptr, trains[k], out);
-  }
-}
-
-void LanguageServer::check_pair(const std::string& folder, const std::string& base,
-                                const std::string& train, Document* line, Document* train_document,
-                                std::vector<std::string>& out) {
-  CheckResult result =
-      check_sources(files_, options_for(folder, base, train, false, options_.language));
-  if (result.file_error) log_ << "scenario-compiler lsp: " << *result.file_error << std::endl;
-  const std::string line_file = base + "_linea.txt";
-  const std::string train_file = base + "_" + train + "-.txt";
-  if (line != nullptr) line->findings.clear();
-  if (train_document != nullptr) train_document->findings.clear();
-  for (Diagnostic& finding : result.diagnostics) {
-    if (finding.where && finding.where->file == line_file) {
-      if (line != nullptr) line->findings.push_back(std::move(finding));
-    } else if (train_document != nullptr &&
-               (!finding.where || finding.where->file == train_file)) {
-      // Findings of no source text (a missing line source) show at the train's top.
-      train_document->findings.push_back(std::move(finding));
+    for (Document* train : workspace_.open_trains(closed->folder, closed->name.base_name)) {
+      publish(workspace_.recheck(*train, options_.language), out);
     }
   }
-  if (line != nullptr) publish(*line, out);
-  if (train_document != nullptr) publish(*train_document, out);
 }
 
-void LanguageServer::publish(const Document& document, std::vector<std::string>& out) {
+void LanguageServer::publish(const Rechecked& checked, std::vector<std::string>& out) {
+  for (const std::string& error : checked.file_errors) log_ << "scenario-compiler lsp: " << error << std::endl;
+  for (const Document* document : checked.documents) publish(*document, out);
+}
+
+FindingPlaces LanguageServer::finding_places(const Document& document) {
   FindingPlaces places;
   places.encoding = encoding_;
   places.explanations_uri = explanations_uri();
   places.language = options_.language;
-  places.uri_of_file = [&](const std::string& file) {
-    if (const Document* open = open_source(document.folder, file)) return open->uri;
+  places.uri_of_file = [this, &document](const std::string& file) {
+    if (const Document* open = workspace_.open_source(document.folder, file)) return open->uri;
     return uri_of_path(join_path(document.folder, file));
   };
-  places.open_document = [&](const std::string& file) -> const Document* {
-    return open_source(document.folder, file);
+  places.open_document = [this, &document](const std::string& file) -> const Document* {
+    return workspace_.open_source(document.folder, file);
   };
+  return places;
+}
+
+void LanguageServer::publish(const Document& document, std::vector<std::string>& out) {
   out.push_back(notification_text(
       "textDocument/publishDiagnostics",
       {{"uri", document.uri}, {"version", document.version},
-       {"diagnostics", editor_diagnostics(document, places)}}));
-}
-
-const CellGrid* LanguageServer::compiled_grid(const Document& document) {
-  const std::string train = document.name.kind == SourceKind::train ? document.name.train_number
-                                                                    : train_for(document);
-  const std::string key = document.folder + '\n' + document.name.base_name + '\n' + train;
-  auto found = grids_.find(key);
-  if (found == grids_.end()) {
-    // The model a compile builds, without the plan geometry (which changes
-    // no cell) and without writing or deleting anything.
-    BuildOptions options = options_for(document.folder, document.name.base_name, train, false);
-    options.geometry_flag = 0;
-    BuildContext context(files_, options);
-    build_model(context);
-    found = grids_.emplace(key, std::move(context.state.grid)).first;
-  }
-  return found->second ? &*found->second : nullptr;
-}
-
-std::unique_ptr<Document> LanguageServer::line_source_of(const Document& train) {
-  const std::string file = train.name.base_name + "_linea.txt";
-  if (const Document* open = open_source(train.folder, file)) {
-    auto copy = std::make_unique<Document>();
-    copy->uri = open->uri;
-    copy->path = open->path;
-    copy->folder = open->folder;
-    copy->name = open->name;
-    copy->set_text(open->text, encoder_);
-    return copy;
-  }
-  const std::string path = join_path(train.folder, file);
-  std::string bytes;
-  if (!files_.read(path, bytes).ok) return nullptr;
-  auto document = std::make_unique<Document>();
-  document->uri = uri_of_path(path);
-  document->path = path;
-  document->folder = train.folder;
-  document->name = SourceName{SourceKind::line, train.name.base_name, ""};
-  document->set_text(cp1252_to_utf8(bytes), encoder_);
-  return document;
+       {"diagnostics", editor_diagnostics(document, finding_places(document))}}));
 }
 
 LanguageServer::Json LanguageServer::code_actions(const Json& params) {
@@ -504,17 +398,7 @@ LanguageServer::Json LanguageServer::definition(const Json& params) {
   const auto [line, column] = document->place(params.at("position"), encoding_);
   Json locations = Json::array();
   // From a finding to the other places it names.
-  FindingPlaces places;
-  places.encoding = encoding_;
-  places.language = options_.language;
-  places.uri_of_file = [&](const std::string& file) {
-    if (const Document* open = open_source(document->folder, file)) return open->uri;
-    return uri_of_path(join_path(document->folder, file));
-  };
-  places.open_document = [&](const std::string& file) -> const Document* {
-    return open_source(document->folder, file);
-  };
-  const Json published = editor_diagnostics(*document, places);
+  const Json published = editor_diagnostics(*document, finding_places(*document));
   const std::int32_t units =
       units_of(document->lines[static_cast<std::size_t>(line) - 1], column - 1, encoding_);
   for (const Json& diagnostic : published) {
@@ -528,7 +412,7 @@ LanguageServer::Json LanguageServer::definition(const Json& params) {
   }
   if (!locations.empty() || document->name.kind != SourceKind::train) return locations;
   // From a train's position to what stands there in the line source.
-  const std::unique_ptr<Document> line_source = line_source_of(*document);
+  const std::unique_ptr<Document> line_source = workspace_.line_source_of(*document);
   if (line_source == nullptr) return locations;
   return line_places_of(*document, line, column, *line_source, encoding_);
 }

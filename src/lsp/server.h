@@ -1,9 +1,6 @@
 #pragma once
 
 #include <istream>
-#include <map>
-#include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,9 +11,9 @@
 #include "files/file_system.h"
 #include "language/language.h"
 #include "lsp/document.h"
-#include "lsp/overlay_file_system.h"
+#include "lsp/findings.h"
 #include "lsp/text_coding.h"
-#include "model/cell_grid.h"
+#include "lsp/workspace.h"
 
 namespace scenario {
 
@@ -64,41 +61,34 @@ class LanguageServer {
   void notification(const std::string& method, const Json& params, std::vector<std::string>& out);
 
   Json initialize(const Json& params);
+  void initialized(std::vector<std::string>& out);
   void open(const Json& params, std::vector<std::string>& out);
   void change(const Json& params, std::vector<std::string>& out);
   void close(const Json& params, std::vector<std::string>& out);
   void configure(const Json& settings);
 
-  /// Checks the scenario of `document` and publishes for every open source
-  /// whose findings it gives: a train, or a line source and its open trains.
-  void recheck(const Document& document, std::vector<std::string>& out);
-  void check_pair(const std::string& folder, const std::string& base, const std::string& train,
-                  Document* line, Document* train_document, std::vector<std::string>& out);
+  /// Publishes the findings of the open sources a check gave.
+  void publish(const Rechecked& checked, std::vector<std::string>& out);
   void publish(const Document& document, std::vector<std::string>& out);
+  /// What turning a document's findings into diagnostics needs.
+  FindingPlaces finding_places(const Document& document);
 
   Document* document_of(const Json& params);
-  Document* open_source(const std::string& folder, const std::string& file);
-  std::vector<Document*> open_trains(const std::string& folder, const std::string& base);
-  /// A train number to check a line source with: an open train's, else one
-  /// on disk beside it, else the default.
-  std::string train_for(const Document& line);
-  const CellGrid* compiled_grid(const Document& document);
-  std::unique_ptr<Document> line_source_of(const Document& train);
 
   Json code_actions(const Json& params);
   Json definition(const Json& params);
 
-  OverlayFileSystem files_;
+  Workspace workspace_;
   std::ostream& log_;
   ServerOptions options_;
-  Cp1252Encoder encoder_;
   PositionEncoding encoding_ = PositionEncoding::utf16;
   bool initialized_ = false;
   bool shut_down_ = false;
   bool exited_ = false;
   bool inlay_hints_ = true;
-  std::map<std::string, std::unique_ptr<Document>> documents_;  // by URI
-  std::map<std::string, std::optional<CellGrid>> grids_;         // by scenario, until a change
+  bool snippets_ = false;         // the client takes completion snippets
+  bool watch_registration_ = false;  // the client registers watched files on request
+  std::int64_t next_request_id_ = 1;
 };
 
 /// Reads framed messages from `in` until "exit" or the end of the input and

@@ -156,4 +156,17 @@ KeywordPlace place_of_line(const SourceEntries& entries, std::int32_t line) {
   return KeywordPlace::body;
 }
 
+std::int32_t field_end(std::string_view line, std::int32_t column) {
+  std::size_t end = static_cast<std::size_t>(std::max(column, 1) - 1);
+  if (end > line.size()) return column;
+  const std::size_t start = end;
+  while (end < line.size() && line[end] != ',') ++end;
+  while (end > start && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  if (end == start) {
+    // Nothing there (a value missing at the line's end): the next character.
+    return column + 1;
+  }
+  return static_cast<std::int32_t>(end) + 1;
+}
+
 }  // namespace scenario

@@ -50,6 +50,11 @@ SourceEntries read_entries(std::string_view bytes, SourceKind kind);
 /// before "[generale]" (only the section header is looked for there).
 KeywordPlace place_of_line(const SourceEntries& entries, std::int32_t line);
 
+/// The column just past the field that starts at `column` of a stored line:
+/// up to the next comma or the line's end, trailing blanks left out; the
+/// next column when the field is empty.
+std::int32_t field_end(std::string_view line, std::int32_t column);
+
 /// Whether a value of an entry is its text (a station's name, a board's text).
 bool is_text_value(const SourceKeyword& keyword, std::size_t index);
 

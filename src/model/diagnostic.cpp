@@ -21,6 +21,7 @@ std::string_view warning_id(WarningKind kind) {
     case WarningKind::past_line_end: return "past-line-end";
     case WarningKind::rounded_speed: return "rounded-speed";
     case WarningKind::close_tunnels: return "close-tunnels";
+    case WarningKind::station_name_taken: return "station-name-taken";
     case WarningKind::time_goes_back: return "time-goes-back";
     case WarningKind::clock_field_range: return "clock-field-range";
     case WarningKind::too_fast: return "too-fast";

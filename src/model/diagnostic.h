@@ -33,6 +33,7 @@ enum class WarningKind {
   past_line_end,     // a tunnel or restriction that starts on the line and ends past its end
   rounded_speed,     // a speed-limit point whose speed is not a multiple of 5 km/h
   close_tunnels,     // a tunnel at most 150 m after the one before, stored as kind 3
+  station_name_taken,  // a station line without its name: the next line's keyword taken as it
   // The run of the train, worked out from the entries (run/):
   time_goes_back,        // a station's scheduled time before the one before it
   clock_field_range,     // hours, minutes or seconds out of range in a clock or station time
@@ -55,7 +56,8 @@ inline constexpr WarningKind kAllWarningKinds[] = {
     WarningKind::utf8_text,       WarningKind::trailing_blanks, WarningKind::keyword_case,
     WarningKind::empty_text,      WarningKind::field_separator, WarningKind::decimal_comma,
     WarningKind::tunnel_overlap,  WarningKind::repeated_position, WarningKind::past_line_end,
-    WarningKind::rounded_speed,   WarningKind::close_tunnels,   WarningKind::time_goes_back,
+    WarningKind::rounded_speed,   WarningKind::close_tunnels,   WarningKind::station_name_taken,
+    WarningKind::time_goes_back,
     WarningKind::clock_field_range, WarningKind::too_fast,      WarningKind::zero_speed,
     WarningKind::zero_curve,      WarningKind::same_station_name,
     WarningKind::standing_without_stop, WarningKind::untimed_stop,
@@ -84,6 +86,19 @@ struct SourcePoint {
   bool operator==(const SourcePoint&) const = default;
 };
 
+/// What stands at another place of the sources that a finding names.
+enum class RelatedKind : std::uint8_t {
+  cell_occupant,  // the entry whose object holds the cell the finding's entry wanted
+  earlier_entry,  // the entry before it that the finding compares it with
+  lost_entry,     // an entry the finding's entry swallowed
+};
+
+struct RelatedPlace {
+  RelatedKind kind = RelatedKind::cell_occupant;
+  SourcePoint where;
+  bool operator==(const RelatedPlace&) const = default;
+};
+
 /// One finding for the author: an error (what sets a status code or a fatal
 /// error in a compile), a warning, or a note under either.
 struct Diagnostic {
@@ -95,6 +110,7 @@ struct Diagnostic {
   std::string message;                   // the cause in words, without the id
   std::string source_line;               // the text of line `where->line`, without its end
   std::vector<Diagnostic> notes;         // shown under it
+  std::vector<RelatedPlace> related;     // other places it names, as data for an editor
   /// For an error that only follows from an earlier one (a status left set
   /// that stops a later reading): where that earlier error was found.
   std::optional<SourcePoint> root;

@@ -26,6 +26,7 @@ struct StationEntry {
   std::int32_t start = 0;       // the stored extent (`num_a`, `num_b`)
   std::int32_t end = 0;
   std::uint8_t standing = 0;    // seconds
+  bool stop_marker = false;     // its kind gives it a stop marker: the train stops there
   std::int32_t hours = 0;
   std::int32_t minutes = 0;
   std::int32_t seconds = 0;

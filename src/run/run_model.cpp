@@ -15,7 +15,6 @@ constexpr std::int64_t kGridBeyondEnd = 7000;
 // A time more than half a day before the one before is taken as the next
 // day's (23:41 then 02:23); less than that, as a time that goes back.
 constexpr std::int64_t kHalfDay = kSecondsPerDay / 2;
-constexpr std::uint8_t kFirstKindWithoutStop = 25;
 
 std::int64_t time_of_day(std::int64_t seconds) {
   const std::int64_t rest = seconds % kSecondsPerDay;
@@ -139,8 +138,6 @@ std::string duration_text(std::int64_t seconds) {
   return result;
 }
 
-bool kind_has_stop_marker(std::uint8_t kind) { return kind < kFirstKindWithoutStop; }
-
 std::int32_t TrainRun::speed_at(std::int64_t metre) const {
   const auto holds = std::upper_bound(
       speeds.begin(), speeds.end(), metre,
@@ -188,7 +185,7 @@ TrainRun make_run(const RunEntries& entries, std::int64_t line_length) {
     station.length = entry.length;
     station.standing = entry.standing;
     station.name = entry.name;
-    station.stops = kind_has_stop_marker(entry.kind);
+    station.stops = entry.stop_marker;
     run.stations.push_back(std::move(station));
   }
   place_times(run, entries);

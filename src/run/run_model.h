@@ -23,10 +23,6 @@ std::string day_clock_text(std::int64_t seconds);
 /// "2 min 05 s", "45 s", "1 h 02 min 00 s" of a duration in whole seconds.
 std::string duration_text(std::int64_t seconds);
 
-/// Whether a station of this kind gets a stop marker in the cell grid (and
-/// so is a place where the simulator's train can stop).
-bool kind_has_stop_marker(std::uint8_t kind);
-
 /// The train's speed in force over [from, to): the least of the speed limit
 /// and of every restriction over it. 0 where nothing lets the train run.
 struct SpeedStretch {

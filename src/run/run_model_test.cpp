@@ -20,6 +20,7 @@ StationEntry station(std::int32_t position, std::uint8_t kind, std::int32_t stan
   StationEntry entry;
   entry.position = position;
   entry.kind = kind;
+  entry.stop_marker = kind < 25;
   entry.standing = static_cast<std::uint8_t>(standing);
   entry.hours = hours;
   entry.minutes = minutes;

@@ -94,16 +94,21 @@ bool KeywordWatch::separated(std::string_view shown, const FieldPlace& place, bo
   }
   quiet_line_ = place.line;
   // By whether the field is dropped for a "-", then by the separator found.
+  // A tab is no character a person sees in the message: the field is told
+  // by what comes before its first tab, and the tabs are named.
   static constexpr const char* kMessages[2][2] = {
-      {N_("{1} is read as one field: fields are separated by commas, not tabs"),
+      {N_("{1} and the values after it are read as one field, with tabs between them: fields "
+          "are separated by commas, not tabs"),
        N_("{1} is read as one field: fields are separated by commas, not semicolons")},
-      {N_("{1} is read as one field, and dropped for the \"-\" it holds: fields are separated "
-          "by commas, not tabs"),
+      {N_("{1} and the values after it are read as one field, with tabs between them, and "
+          "dropped for the \"-\" it holds: fields are separated by commas, not tabs"),
        N_("{1} is read as one field, and dropped for the \"-\" it holds: fields are separated "
           "by commas, not semicolons")}};
-  const char* message = kMessages[dropped ? 1 : 0][shown[cut] == ';' ? 1 : 0];
+  const bool semicolon = shown[cut] == ';';
+  const char* message = kMessages[dropped ? 1 : 0][semicolon ? 1 : 0];
   source_.warn(WarningKind::field_separator, place,
-               trf(source_.language(), message, {quoted(shown)}));
+               trf(source_.language(), message,
+                   {quoted(semicolon ? shown : trimmed(shown.substr(0, cut)))}));
   return true;
 }
 
@@ -262,17 +267,19 @@ void OrderWatch::position(SourceText& source, const FieldPlace& place, std::int3
                     "the {1} at {2} m comes after one at {3} m (line {4}): these entries must go "
                     "in ascending order of position, or they do not take effect where they say",
                     {what, std::to_string(metres), std::to_string(last_),
-                     std::to_string(last_line_)}));
+                     std::to_string(last_place_.line)}),
+                std::nullopt, {{RelatedKind::earlier_entry, last_place_}});
   } else if (any_ && repeats_ && metres == last_) {
     source.warn(WarningKind::repeated_position, place,
                 trf(language,
                     "the {1} at {2} m stands at the position of the one on line {3}: this later "
                     "one takes effect from there, and the earlier one holds one cell at most",
-                    {what, std::to_string(metres), std::to_string(last_line_)}));
+                    {what, std::to_string(metres), std::to_string(last_place_.line)}),
+                std::nullopt, {{RelatedKind::earlier_entry, last_place_}});
   }
   any_ = true;
   last_ = metres;
-  last_line_ = place.line;
+  last_place_ = source.point(place);
 }
 
 }  // namespace scenario

@@ -83,7 +83,7 @@ class OrderWatch {
   bool repeats_ = false;
   bool any_ = false;
   std::int32_t last_ = 0;
-  std::int32_t last_line_ = 0;
+  SourcePoint last_place_;  // of the entry before
 };
 
 }  // namespace scenario

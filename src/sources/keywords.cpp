@@ -110,6 +110,23 @@ std::span<const SourceKeyword> keywords_of(SourceKind source, KeywordPlace place
   return all.subspan(first, last - first);
 }
 
+std::string_view section_title(KeywordEntry entry) {
+  switch (entry) {
+    case KeywordEntry::curve: return "[curve]";
+    case KeywordEntry::gradient: return "[pendenze]";
+    case KeywordEntry::tunnel: return "[montagne]";
+    case KeywordEntry::speed_indicator: return "[cartelli]";
+    case KeywordEntry::indication_board: return "[indicazioni]";
+    case KeywordEntry::adhesion: return "[aderenze]";
+    case KeywordEntry::speed: return "[vel_limite]";
+    case KeywordEntry::station: return "[stazioni]";
+    case KeywordEntry::restriction: return "[rallentamenti]";
+    case KeywordEntry::signal: return "[segnali]";
+    case KeywordEntry::reduction_point: return "[codici]";
+    default: return "[generale]";
+  }
+}
+
 std::string value_name(const SourceKeyword& keyword, std::size_t index) {
   return value_name(keyword, index, Language::english);
 }

@@ -50,6 +50,11 @@ bool matches(const SourceKeyword& keyword, std::string_view field);
 /// The keywords of one place of one source, in the order the readers test them.
 std::span<const SourceKeyword> keywords_of(SourceKind source, KeywordPlace place);
 
+/// The section title the built-in sources write an entry under
+/// ("[pendenze]" for a gradient); "[generale]" for the header's entries.
+/// The readers take a body entry under any title: this is where it belongs.
+std::string_view section_title(KeywordEntry entry);
+
 /// The name of the value at `index` of an entry ("value 12" past its names).
 std::string value_name(const SourceKeyword& keyword, std::size_t index);
 std::string value_name(const SourceKeyword& keyword, std::size_t index, Language language);

@@ -490,9 +490,9 @@ class LineReader {
   }
 
   // `taken`: "the cell of the ... at {1} (cell {2}) is taken", marked.
-  std::string taken_message(const char* taken, std::int32_t position, std::int32_t index) const {
-    return trf(lang(), taken, {metres(position), std::to_string(index)}) +
-           occupant_text(context_.state, grid(), index, lang());
+  Cause taken_message(const char* taken, std::int32_t position, std::int32_t index) const {
+    return taken_cell(trf(lang(), taken, {metres(position), std::to_string(index)}),
+                      context_.state, grid(), index, lang());
   }
 
   // The gradient in force into the cell at the cursor; a cursor beyond the
@@ -540,8 +540,14 @@ class LineReader {
 
   EntryEnd stop_at(const FieldPlace& place, StatusCode code, std::optional<std::int32_t> position,
                    std::string message) {
+    return stop_at(place, code, position, Cause{std::move(message), {}});
+  }
+
+  EntryEnd stop_at(const FieldPlace& place, StatusCode code, std::optional<std::int32_t> position,
+                   Cause cause) {
     delete_source(context_, path_);
-    source_.error(code, position, place, std::move(message), stop_note(code));
+    source_.error(code, position, place, std::move(cause.message), stop_note(code),
+                  std::move(cause.related));
     return EntryEnd::kEndReading;
   }
 

@@ -125,8 +125,9 @@ std::string SourceText::line_of(const FieldPlace& place) const {
 
 void SourceText::error(StatusCode code, std::optional<std::int32_t> position,
                        const FieldPlace& place, std::string message,
-                       std::optional<Diagnostic> note) {
+                       std::optional<Diagnostic> note, std::vector<RelatedPlace> related) {
   Diagnostic finding = at(Severity::error, place, std::move(message));
+  finding.related = std::move(related);
   finding.id = status_id(code);
   finding.code = code;
   finding.position = position;
@@ -213,8 +214,9 @@ void SourceText::resume_after_error(const FieldPlace& entry) {
 }
 
 void SourceText::warn(WarningKind kind, const FieldPlace& place, std::string message,
-                      std::optional<Diagnostic> note) {
+                      std::optional<Diagnostic> note, std::vector<RelatedPlace> related) {
   Diagnostic finding = at(Severity::warning, place, std::move(message));
+  finding.related = std::move(related);
   finding.id = std::string(warning_id(kind));
   if (note) finding.notes.push_back(std::move(*note));
   context_.state.diagnostics.push_back(std::move(finding));
@@ -314,6 +316,7 @@ std::string object_name(std::uint8_t kind, Language language) {
     case cell_kind::kReductionPoint: return tr(language, "a code-reduction point");
     case cell_kind::kCodeCut: return tr(language, "a code cut");
     case cell_kind::kIndicationBoard: return tr(language, "an indication board");
+    case cell_kind::kTunnelMarker: return tr(language, "a tunnel marker");
     default: return trf(language, "an object of kind {1}", {std::to_string(kind)});
   }
 }
@@ -327,18 +330,25 @@ std::string empty_reason(std::string_view text, Language language) {
   return "";
 }
 
-std::string occupant_text(const BuildState& state, const CellGrid& grid, std::int32_t index,
-                          Language language) {
-  if (!grid.contains(index)) return tr(language, " (it lies outside the grid)");
+Cause taken_cell(std::string taken, const BuildState& state, const CellGrid& grid,
+                 std::int32_t index, Language language) {
+  Cause cause{std::move(taken), {}};
+  if (!grid.contains(index)) {
+    cause.message += tr(language, " (it lies outside the grid)");
+    return cause;
+  }
   const auto found = state.occupants.find(index);
   const std::uint8_t kind = grid[index].kind;
   if (found != state.occupants.end() && found->second.kind == kind) {
     const CellOccupant& occupant = found->second;
-    return trf(language, " by {1} at {2} m, from {3} line {4}",
-               {object_name(kind, language), std::to_string(occupant.position),
-                occupant.where.file, std::to_string(occupant.where.line)});
+    cause.message += trf(language, " by {1} at {2} m, from {3} line {4}",
+                         {object_name(kind, language), std::to_string(occupant.position),
+                          occupant.where.file, std::to_string(occupant.where.line)});
+    cause.related.push_back({RelatedKind::cell_occupant, occupant.where});
+    return cause;
   }
-  return trf(language, " by {1}", {object_name(kind, language)});
+  cause.message += trf(language, " by {1}", {object_name(kind, language)});
+  return cause;
 }
 
 }  // namespace scenario

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/build_context.h"
 #include "sources/field_reader.h"
@@ -89,7 +90,8 @@ class SourceText {
 
   /// Records a status set at `place` with its cause.
   void error(StatusCode code, std::optional<std::int32_t> position, const FieldPlace& place,
-             std::string message, std::optional<Diagnostic> note = std::nullopt);
+             std::string message, std::optional<Diagnostic> note = std::nullopt,
+             std::vector<RelatedPlace> related = {});
 
   /// A read failure of the value at `value_index` of the entry of `keyword`
   /// started at `entry`: the cause from what the field reader saw. Returns
@@ -102,7 +104,7 @@ class SourceText {
   void resume_after_error(const FieldPlace& entry);
 
   void warn(WarningKind kind, const FieldPlace& place, std::string message,
-            std::optional<Diagnostic> note = std::nullopt);
+            std::optional<Diagnostic> note = std::nullopt, std::vector<RelatedPlace> related = {});
 
  private:
   BuildContext& context_;
@@ -115,10 +117,17 @@ class SourceText {
 /// empty)", a UTF-16 byte order mark, NUL bytes), or "".
 std::string empty_reason(std::string_view text, Language language);
 
-/// ", from ...": what holds a taken cell, at which position and from which
-/// entry, as far as the readers recorded it.
-std::string occupant_text(const BuildState& state, const CellGrid& grid, std::int32_t index,
-                          Language language);
+/// The words of a finding and the other places it names.
+struct Cause {
+  std::string message;
+  std::vector<RelatedPlace> related;
+};
+
+/// A taken cell: `taken` (the words before) followed by what holds the cell,
+/// at which position and from which entry, as far as the readers recorded
+/// it; that entry is the finding's related place.
+Cause taken_cell(std::string taken, const BuildState& state, const CellGrid& grid,
+                 std::int32_t index, Language language);
 
 /// An object kind in words, with its article ("a signal").
 std::string object_name(std::uint8_t kind, Language language);

@@ -71,6 +71,27 @@ bool read_station_details(FieldReader& fields, TableRow& row, StationReport* rep
 
 }  // namespace
 
+StationPlace station_place(std::int64_t position, std::uint8_t kind, std::int64_t length,
+                           bool end_extension) {
+  StationPlace place;
+  if (kind == 5 || kind == 6) {
+    place.start = position - length;
+    place.end = position + 150;
+  } else if (kind == 7 || kind == 8) {
+    place.start = position - length;
+    place.end = position + length;
+  } else {
+    place.start = position - length / 2;
+    place.end = position + length / 2 + (end_extension ? 50 : 0);
+  }
+  // The stop marker is the cell just before the cell that begins at the end
+  // of the extent; the approach cells are the four before it.
+  place.stop_cell = place.end / 50 - 1;
+  place.stop_marker = has_stop_marker(kind);
+  place.approach_cells = has_approach_cells(kind);
+  return place;
+}
+
 EntryEnd read_station_record(FieldReader& fields, RecordTable& table, CellGrid& grid,
                              BuildStatus& status, StationRows& rows, const SourceLine& origin,
                              StationReport* report) {
@@ -122,20 +143,11 @@ EntryEnd read_station_record(FieldReader& fields, RecordTable& table, CellGrid& 
 
   // The extent, in 64 bits: p + L can pass the 32-bit range. Both ends are
   // multiples of 50, since p is one and L a multiple of 100.
-  std::int64_t start = 0;
-  std::int64_t end = 0;
-  if (row.kind == 5 || row.kind == 6) {
-    start = std::int64_t{p} - length;
-    end = std::int64_t{p} + 150;
-    row.byte_c = 0;
-  } else if (row.kind == 7 || row.kind == 8) {
-    start = std::int64_t{p} - length;
-    end = std::int64_t{p} + length;
-    row.byte_c = 0;
-  } else {
-    start = std::int64_t{p} - length / 2;
-    end = std::int64_t{p} + length / 2 + (row.byte_c != 0 ? 50 : 0);
-  }
+  const StationPlace place = station_place(p, row.kind, length, row.byte_c != 0);
+  if (report != nullptr) report->place = place;
+  const std::int64_t start = place.start;
+  const std::int64_t end = place.end;
+  if (row.kind >= 5 && row.kind <= 8) row.byte_c = 0;
   row.num_a = low32(start);
   row.num_b = low32(end);
   if (length < kLongStation) row.byte_d = 0;
@@ -145,10 +157,8 @@ EntryEnd read_station_record(FieldReader& fields, RecordTable& table, CellGrid& 
     row.byte_d = 0;
   }
 
-  // The stop marker is the cell just before the cell that begins at the end
-  // of the extent; the approach cells are the four before it.
-  const std::int64_t stop = end / 50 - 1;
-  if (has_stop_marker(row.kind) && stop > n) {
+  const std::int64_t stop = place.stop_cell;
+  if (place.stop_marker && stop > n) {
     // A long station near the end of the line: refused like a position
     // beyond the grid, before any of its marks is written.
     tell(report,
@@ -158,13 +168,13 @@ EntryEnd read_station_record(FieldReader& fields, RecordTable& table, CellGrid& 
     set_reader_status(status, status::kOutOfRange, p, origin);
     return EntryEnd::kEndNormally;
   }
-  if (has_approach_cells(row.kind)) {
+  if (place.approach_cells) {
     for (std::int32_t k = 1; k <= 4; ++k) {
       const std::int64_t cell = stop - k;
       if (cell >= kFirstMarkableCell) grid[static_cast<std::int32_t>(cell)].approach = low8(80 + k);
     }
   }
-  if (has_stop_marker(row.kind)) {
+  if (place.stop_marker) {
     if (stop < kFirstMarkableCell) {
       tell(report,
            N_("the stop marker of the station at {1} (extent {2}) would fall on cell {3}: cells 0 "

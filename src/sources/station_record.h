@@ -19,6 +19,16 @@ struct StationRows {
   std::int32_t sign_row = table_row::kFirstSign;    // the row the next indication board would take
 };
 
+/// Where a station stands on the line: the extent its kind and length give
+/// it, and the cells it marks.
+struct StationPlace {
+  std::int64_t start = 0;      // the extent, metres: from
+  std::int64_t end = 0;        // to
+  std::int64_t stop_cell = 0;  // the cell just before the one that begins at the extent's end
+  bool stop_marker = false;    // its kind marks that cell as its stop
+  bool approach_cells = false; // and the four cells before it as its approach
+};
+
 /// What the train reader tells the author about a station record.
 struct StationReport {
   std::string cause;           // the cause of the status set, in words
@@ -26,6 +36,7 @@ struct StationReport {
   FieldPlace name_place;       // where the name was read
   FieldPlace position_place;   // where the position was read
   FieldPlace length_place;     // where the length was read
+  StationPlace place;          // where the station stands, once its extent is known
   FieldPlace standing_place;   // where the standing time was read
   std::array<FieldPlace, 3> time_places;  // where the hours, minutes and seconds were read
   std::int32_t length = 0;     // as written
@@ -34,6 +45,11 @@ struct StationReport {
   std::int32_t seconds = 0;
   Language language = Language::english;  // of the cause's words
 };
+
+/// The reader's rule: a station at `position` of `kind` and `length`, with
+/// the end-extension option set or not.
+StationPlace station_place(std::int64_t position, std::uint8_t kind, std::int64_t length,
+                           bool end_extension);
 
 /// Reads the seventeen fields of a "stazione" record that follow its keyword
 /// field, stores the station at row `rows.counter`, marks its stop marker and

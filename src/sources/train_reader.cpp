@@ -60,6 +60,13 @@ EntryEnd end_reading(TrainReading& r, StatusCode code, std::optional<std::int32_
   return EntryEnd::kEndReading;
 }
 
+EntryEnd end_reading(TrainReading& r, StatusCode code, std::optional<std::int32_t> position,
+                     Cause cause) {
+  r.source.error(code, position, r.position_place, std::move(cause.message), std::nullopt,
+                 std::move(cause.related));
+  return EntryEnd::kEndReading;
+}
+
 EntryEnd out_of_range(TrainReading& r, std::int32_t position, std::string cause) {
   r.source.error(status::kOutOfRange, position, r.position_place,
                  trf(r.language(), "{1} (the rest of the train source is passed over)", {cause}));
@@ -150,10 +157,9 @@ void occupy(TrainReading& r, std::int64_t index, std::uint8_t kind, std::int32_t
 }
 
 // `taken`: "the ... cell ... at {1} (cell {2}) is taken", marked.
-std::string taken(const TrainReading& r, const char* taken, std::int32_t position,
-                  std::int64_t index) {
-  return trf(r.language(), taken, {metres(position), std::to_string(index)}) +
-         occupant_text(r.context.state, r.grid, static_cast<std::int32_t>(index), r.language());
+Cause taken(const TrainReading& r, const char* taken, std::int32_t position, std::int64_t index) {
+  return taken_cell(trf(r.language(), taken, {metres(position), std::to_string(index)}),
+                    r.context.state, r.grid, static_cast<std::int32_t>(index), r.language());
 }
 
 EntryEnd read_braked_mass(TrainReading& r) {
@@ -409,6 +415,27 @@ EntryEnd read_reduction_point(TrainReading& r) {
   return EntryEnd::kGoOn;
 }
 
+// A station line that ends before its name: the reader takes the first
+// field of a later line as the name, and where that is a keyword, the entry
+// it starts is lost (its values are then left over). Told on the line that
+// lacks the name, where the author looks for the fault.
+void warn_name_taken(TrainReading& r, const FieldPlace& name, const std::string& text) {
+  if (name.line <= r.entry.line || name.column < 1) return;
+  const std::string_view before =
+      std::string_view(r.source.text()).substr(name.line_start, static_cast<std::size_t>(name.column) - 1);
+  if (before.find_first_not_of(" \t") != std::string_view::npos) return;
+  const auto records = keywords_of(SourceKind::train, KeywordPlace::records);
+  const auto taken = std::find_if(records.begin(), records.end(),
+                                  [&](const SourceKeyword& keyword) { return matches(keyword, text); });
+  if (taken == records.end()) return;
+  r.source.warn(WarningKind::station_name_taken, r.entry,
+                trf(r.language(),
+                    "this station has no name on its line: {1}, the keyword of the {2} on line "
+                    "{3}, is taken as its name, and that {2} is lost",
+                    {quoted(text), entry_name(*taken, r.language()), std::to_string(name.line)}),
+                std::nullopt, {{RelatedKind::lost_entry, r.source.point(name)}});
+}
+
 EntryEnd read_station(TrainReading& r) {
   StationReport report;
   report.language = r.language();
@@ -437,11 +464,11 @@ EntryEnd read_station(TrainReading& r) {
   }
   const TableRow& station = r.context.state.table.rows[static_cast<std::size_t>(row)];
   check_shown_text(r.source, report.name_place, tr(r.language(), "station name"), station.text);
+  warn_name_taken(r, report.name_place, station.text);
   check_narrowing(r.source, r.entry, tr(r.language(), "scheduled time in seconds"), report.scheduled,
                   -2147483648LL, 2147483647LL, station.num_d);
-  if (station.kind < 25) {
-    const std::int64_t stop = std::int64_t{station.num_b} / 50 - 1;
-    occupy(r, stop, cell_kind::kStopMarker, station.num_c);
+  if (report.place.stop_marker) {
+    occupy(r, report.place.stop_cell, cell_kind::kStopMarker, station.num_c);
   }
   r.context.state.row_origins[row] = r.source.point(r.entry);
   StationEntry entry;
@@ -452,6 +479,7 @@ EntryEnd read_station(TrainReading& r) {
   entry.start = station.num_a;
   entry.end = station.num_b;
   entry.standing = station.byte_b;
+  entry.stop_marker = report.place.stop_marker;
   entry.hours = report.hours;
   entry.minutes = report.minutes;
   entry.seconds = report.seconds;

@@ -21,9 +21,7 @@ test('under an Italian locale a finding, its fix, hover, hints and completion ar
     assert.equal(finding.code, 'unknown-keyword');
     assert.equal(finding.message, '"velocta" non è una parola chiave valida qui (la sorgente del ' +
       'treno) e viene scartato, con i valori che lo seguono; forse intendevi "velocita"?');
-    if (finding.codeDescription) {
-      assert.match(finding.codeDescription.href, /diagnostics\.it\.md#unknown-keyword-/);
-    }
+    assert.match(finding.codeDescription.href, /diagnostics\.it\.md#unknown-keyword-/);
     const actions = await session.request(rpc.CodeActionRequest.type, {
       textDocument: { uri }, range: finding.range, context: { diagnostics: [finding] },
     });
@@ -38,8 +36,8 @@ test('under an Italian locale a finding, its fix, hover, hints and completion ar
     const position = await hover(station.text.indexOf('121050') + 2);
     assert.match(position, /\*\*progressiva in metri\*\*, valore 1 della voce "stazione"/);
     assert.match(position, /unità: m\n\nintervallo: da 0 a /);
-    assert.match(position, /km 121\+050, cella 2421/);
-    assert.match(position, /il modello compilato alla cella 2421: .*limite di velocità 170 km\/h; pendenza 2 per mille/);
+    assert.match(position, /km 121\+050, cella 2422/);
+    assert.match(position, /il modello compilato alla cella 2422: oggetto: nessuno; limite di velocità 170 km\/h; pendenza 2 per mille/);
 
     const range = { start: { line: station.line, character: 0 }, end: { line: station.line, character: 200 } };
     const hints = await session.request(rpc.InlayHintRequest.type, { textDocument: { uri }, range });
@@ -55,7 +53,8 @@ test('under an Italian locale a finding, its fix, hover, hints and completion ar
     assert.equal(gradient.detail, 'pendenza da una progressiva in poi');
     assert.match(gradient.textEdit.newText, /^pendenza, \$\{1:progressiva\}, \$\{2:per mille\}$/);
     assert.equal(items.find((i) => i.label === '[fine]').detail, 'intestazione di sezione');
-  }, {}, undefined, { env: ITALIAN });
+  }, { textDocument: { completion: { completionItem: { snippetSupport: true } } } }, undefined,
+  { env: ITALIAN });
 });
 
 test('the editor\'s locale picks Italian over an English environment, and English back', async () => {

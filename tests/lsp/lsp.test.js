@@ -12,6 +12,7 @@ const {
   rpc, program, readSource, applyEdits, lineOf, withSession, source,
 } = require('./client');
 
+const SNIPPETS = { textDocument: { completion: { completionItem: { snippetSupport: true } } } };
 const LINE = 'Orvale_Varcona_linea.txt';
 const TRAIN = 'Orvale_Varcona_593-.txt';
 
@@ -148,8 +149,12 @@ test('hover tells an entry, a value with its cell and the compiled model, a find
 
     const position = await hover(station.text.indexOf('121050') + 2);
     assert.match(position.contents.value, /position in metres/);
-    assert.match(position.contents.value, /km 121\+050, cell 2421/);
-    assert.match(position.contents.value, /the compiled model at cell 2421: .*speed limit 170 km\/h; gradient 2 permille/);
+    // The position's cell is the one `dump --at 121050` shows; the station's
+    // own cells are named as such (the stop marker `dump --kind stop-marker` shows).
+    assert.match(position.contents.value, /km 121\+050, cell 2422\n/);
+    assert.match(position.contents.value,
+      /the station's extent: 120800 to 121300 m; its stop marker: cell 2425; its approach: cells 2421 to 2424/);
+    assert.match(position.contents.value, /the compiled model at cell 2422: object: none; speed limit 170 km\/h; gradient 2 permille/);
     assert.deepEqual(position.range.start, { line: station.line, character: station.text.indexOf('121050') });
 
     const standing = await hover(station.text.indexOf(' 30,') + 1);
@@ -226,7 +231,7 @@ test('completion offers the section\'s keywords as snippets, and section headers
     assert.deepEqual(await session.request(rpc.CompletionRequest.type, {
       textDocument: { uri: lineUri }, position: { line: body.line, character: 12 },
     }), []);
-  });
+  }, SNIPPETS);
 });
 
 test('signature help shows the entry\'s values with the one under the cursor active', async () => {

@@ -1,4 +1,4 @@
-#include "lsp/findings.h"
+#include "lsp/quick_fixes.h"
 
 #include <gtest/gtest.h>
 

@@ -228,8 +228,10 @@ class Generator {
       const std::int64_t type =
           pick_.chance(6) ? pick_.pick(kOdd) : pick_.pick(kCommon);
       line_.sections[kTunnels].push_back(entry("montagna", {at, at + length, type}, at));
-      // Crowded: close together (the 150 m rule), now and then overlapping.
-      at += length + (crowded_ ? pick_.between(-150, 400) : pick_.between(1000, 40000));
+      // Crowded: close together (the 150 m rule), now and then overlapping;
+      // each start at least 50 m after the one before, so the walk ends.
+      at += std::max<std::int64_t>(
+          50, length + (crowded_ ? pick_.between(-150, 400) : pick_.between(1000, 40000)));
     }
   }
 

@@ -60,9 +60,10 @@ struct GeneratedScenario {
   ScenarioShape shape;
   std::string line_source;
   std::string train_source;
-  /// What the compile (with the plan geometry) ends on: 0, a status code, or
-  /// 1250/1251. Equal to `shape.ending` but where no such ending could be
-  /// placed on this line (the generator tries a few).
+  /// What the compile ends on: 0, a status code, or 1250/1251 (103 with the
+  /// plan geometry, the others with or without it). `shape.ending`, or 0
+  /// where that ending found no room on this line (a few places are tried;
+  /// the clean case then stands).
   std::int32_t status = 0;
 };
 

@@ -100,6 +100,16 @@ TEST(Check, LineSourceMistakes) {
        "Orvale_Varcona_linea.txt:14:1-15: warning: \"pendenza\" and the values after it are read as one field, with tabs between them: fields are separated by commas, not tabs [field-separator]\nOrvale_Varcona_linea.txt:14:1-15: error: the gradient entry is cut short: missing the position in metres and the gradient in permille (found \"pendenza\" on line 15 instead) [S25]\n"},
       {"a gradient written with semicolons", "pendenza,  150,   6", "pendenza; 150; 6", "", "",
        "Orvale_Varcona_linea.txt:14:1-17: warning: \"pendenza; 150; 6\" is read as one field: fields are separated by commas, not semicolons [field-separator]\nOrvale_Varcona_linea.txt:14:1-17: error: the gradient entry is cut short: missing the position in metres and the gradient in permille (found \"pendenza\" on line 15 instead) [S25]\n"},
+      // What the layout itself corrupts, without a status.
+      {"a curve keyword in words", "curvas4,  600", "curva a destra 4,  600", "", "",
+       "Orvale_Varcona_linea.txt:12:1-17: warning: the curve keyword \"curva a destra 4\" is read by its letters alone: class 4, the first of the digits 1 to 6 it holds, turning to the left (counter-clockwise), for the \"s\" it holds; write \"curvad4\" [curve-words]\n"},
+      {"body entries without a section title", "[curve]\r\n", "", "", "",
+       "Orvale_Varcona_linea.txt:10:1-8: warning: \"curvad2\" is an entry of the line source's body, but no section title stands before it: the header runs to the first field in square brackets, so this entry and every body entry after it up to a title are dropped; put a title such as \"[curve]\" on a line of its own before it [no-section-title]\n"},
+      {"signal values past one digit", "", "", "segnale, 4800, 2, 4, 1, 0, 0, 1, 3,1,0, 0",
+       "segnale, 4800, 2, 14, 1, 0, 0, 3, 3,1,-1, 0",
+       "Orvale_Varcona_593-.txt:11:19-21: warning: the first left value 14 is not a single digit 0 to 9: a signal's left and right values are packed as left times 10 plus right, so it spills into its neighbour and the simulator reads other values [packed-digit]\n"
+       "Orvale_Varcona_593-.txt:11:32-33: warning: the right signal type 3 is not 0, 1 or 2: the two types are packed as left type times 3 plus right type beside the repetition value times 10, so it spills into its neighbour and the simulator reads other values [packed-digit]\n"
+       "Orvale_Varcona_593-.txt:11:39-41: warning: the third right value -1 is not a single digit 0 to 9: a signal's left and right values are packed as left times 10 plus right, so it spills into its neighbour and the simulator reads other values [packed-digit]\n"},
       {"a falling gradient written with semicolons", "pendenza,  500,   -4", "pendenza;  500;   -4", "", "",
        "Orvale_Varcona_linea.txt:15:1-21: warning: \"pendenza;  500;   -4\" is read as one field, and dropped for the \"-\" it holds: fields are separated by commas, not semicolons [field-separator]\n"},
       {"a decimal comma", "pendenza,  150,   6", "pendenza,  150,   -3,5", "", "",

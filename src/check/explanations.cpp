@@ -427,6 +427,32 @@ Details warning_details(WarningKind kind) {
               "digit too many, or a percentage."),
               N_("line source body"), "pendenza, 200, 120",
               N_("Give the gradient in permille, as the line has it.")};
+    case WarningKind::packed_digit:
+      return {N_("A signal's cell keeps its left and right values in pairs, each pair as left "
+              "times 10 plus right, and its two types as left type times 3 plus right type, "
+              "beside the repetition value times 10. A value that is not a single digit 0 to 9, "
+              "or a type that is not 0, 1 or 2, spills into its neighbour: the simulator reads "
+              "other values than the ones written. The compile takes it without a word."),
+              N_("train source"), "segnale, 750, 2, 12, 1, 0, 0, 1, 3,1,0, 0",
+              N_("Write each of s1, s2, s3, d1, d2, d3 as one digit 0 to 9 and each type as 0, 1 "
+              "or 2.")};
+    case WarningKind::curve_words:
+      return {N_("The reader takes a curve's class from the first of the digits 1 to 6 its "
+              "keyword field holds, and turns it counter-clockwise (to the left) when the field "
+              "holds an \"s\" anywhere, clockwise (to the right) otherwise. A keyword written "
+              "in words is read by these letters alone: \"curva a destra 3\" holds the \"s\" "
+              "of \"destra\" and turns to the left."),
+              N_("line source body"), "curva a destra 3, 100, 200",
+              N_("Write the keyword as \"curva\", \"d\" (right) or \"s\" (left) and the class "
+              "digit, with nothing else: \"curvad3\".")};
+    case WarningKind::no_section_title:
+      return {N_("The header of the line source runs from \"[generale]\" to the first field in "
+              "square brackets. Body entries (gradients, curves, tunnels, boards) written before "
+              "any section title are read as header fields, match none of the header's "
+              "keywords, and are dropped with their values."),
+              N_("line source header"), "pendenza, 100, 6",
+              N_("Put a section title such as \"[pendenze]\" on a line of its own before the "
+              "first body entry.")};
   }
   return {};
 }
@@ -491,6 +517,9 @@ std::string warning_title(WarningKind kind) {
     case WarningKind::missing_run_entry: return N_("a train source without speed limits, start clock, stations or adhesion");
     case WarningKind::board_speed: return N_("a train speed limit above the line's maximum-speed board");
     case WarningKind::steep_gradient: return N_("a gradient steeper than adhesion lines climb");
+    case WarningKind::packed_digit: return N_("a signal value or type that spills into its neighbour");
+    case WarningKind::curve_words: return N_("a curve keyword in words, read by its letters");
+    case WarningKind::no_section_title: return N_("body entries before any section title");
   }
   return "";
 }

@@ -34,6 +34,9 @@ std::string_view warning_id(WarningKind kind) {
     case WarningKind::missing_run_entry: return "missing-run-entry";
     case WarningKind::board_speed: return "board-speed";
     case WarningKind::steep_gradient: return "steep-gradient";
+    case WarningKind::packed_digit: return "packed-digit";
+    case WarningKind::curve_words: return "curve-words";
+    case WarningKind::no_section_title: return "no-section-title";
   }
   return "";
 }

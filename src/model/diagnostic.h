@@ -47,6 +47,9 @@ enum class WarningKind {
   missing_run_entry,     // a train source without speed limits, start clock, stations or adhesion
   board_speed,           // a train speed limit above the line's maximum-speed board
   steep_gradient,        // a gradient steeper than adhesion railways climb
+  packed_digit,      // a signal value beyond one digit or type beyond 0..2, which spills into its neighbour
+  curve_words,       // a curve keyword in words, read by its letters alone
+  no_section_title,  // body entries in the header, for want of a section title before them
 };
 
 /// Every warning kind, in the order above.
@@ -63,6 +66,7 @@ inline constexpr WarningKind kAllWarningKinds[] = {
     WarningKind::standing_without_stop, WarningKind::untimed_stop,
     WarningKind::clock_after_departure, WarningKind::missing_run_entry,
     WarningKind::board_speed,     WarningKind::steep_gradient,
+    WarningKind::packed_digit,    WarningKind::curve_words,     WarningKind::no_section_title,
 };
 
 /// The stable id of a warning kind ("unknown-keyword", ...).

@@ -9,6 +9,18 @@
 namespace scenario {
 namespace {
 
+// The section title the built-in line source puts over entries of a kind.
+std::string_view section_title_for(KeywordEntry entry) {
+  switch (entry) {
+    case KeywordEntry::curve: return "[curve]";
+    case KeywordEntry::tunnel: return "[montagne]";
+    case KeywordEntry::speed_indicator: return "[cartelli]";
+    case KeywordEntry::indication_board: return "[indicazioni]";
+    default: break;
+  }
+  return "[pendenze]";
+}
+
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -163,6 +175,24 @@ void KeywordWatch::field(const std::string& text, const FieldPlace& place, bool 
     return;
   }
   const Language language = source_.language();
+  if (!section.empty() && section.front().source == SourceKind::line &&
+      section.front().place == KeywordPlace::header) {
+    for (const SourceKeyword& keyword : keywords_of(SourceKind::line, KeywordPlace::body)) {
+      if (!matches(keyword, shown)) continue;
+      // The header runs to the first field in brackets: every body entry
+      // before it is dropped, and one word about the missing title says why.
+      if (title_told_) return;
+      title_told_ = true;
+      source_.warn(WarningKind::no_section_title, place,
+                   trf(language,
+                       "{1} is an entry of the line source's body, but no section title stands "
+                       "before it: the header runs to the first field in square brackets, so "
+                       "this entry and every body entry after it up to a title are dropped; put "
+                       "a title such as {2} on a line of its own before it",
+                       {quoted(shown), quoted(section_title_for(keyword.entry))}));
+      return;
+    }
+  }
   const std::string section_name = tr(language, section_name_);
   std::string message;
   if (const SourceKeyword* near = nearest_keyword(shown, section)) {

@@ -52,6 +52,7 @@ class KeywordWatch {
   std::int32_t open_line_ = 0;        // a record's line whose end was not reached
   std::string_view open_entry_;       // that record's meaning
   std::int32_t quiet_line_ = 0;       // a line already warned about
+  bool title_told_ = false;           // body entries in the header were warned about
 };
 
 /// Warnings on a text the simulator shows (station name, board text):

@@ -320,6 +320,7 @@ class LineReader {
                            {quoted(token()), "\"curvad2\""}));
     }
     if (ci(token(), "s")) curvature = -*curvature;
+    check_curve_keyword(*curvature < 0);
     // Without the plan geometry (a `check` run over a line without a length)
     // there is nothing to run the curve on.
     if (!context_.state.geometry) return EntryEnd::kGoOn;
@@ -333,6 +334,42 @@ class LineReader {
                            {metres(start), metres(length), std::to_string(kLongestLine)}));
     }
     return EntryEnd::kGoOn;
+  }
+
+  // A curve keyword is read by its letters alone: its first class digit and
+  // whether it holds an "s". Written in words ("curva a destra 3") it turns
+  // where those letters say, which may not be where the words do.
+  void check_curve_keyword(bool left) {
+    // Its letters and digits, in lower case: blanks and marks change nothing.
+    std::string compact;
+    for (const char c : token()) {
+      if (c >= 'A' && c <= 'Z') compact += static_cast<char>(c + 32);
+      if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) compact += c;
+    }
+    const bool plain = compact.size() == 7 && compact.starts_with("curva") &&
+                       (compact[5] == 'd' || compact[5] == 's') && compact[6] >= '1' &&
+                       compact[6] <= '6';
+    if (plain) return;
+    char digit = '1';
+    for (const char c : std::string_view("123456")) {
+      if (compact.find(c) != std::string::npos) {
+        digit = c;
+        break;
+      }
+    }
+    // The direction the words name, where they name one.
+    char meant = left ? 's' : 'd';
+    if (compact.find("destra") != std::string::npos) meant = 'd';
+    if (compact.find("sinistra") != std::string::npos) meant = 's';
+    const std::string turn =
+        left ? tr(lang(), "to the left (counter-clockwise), for the \"s\" it holds")
+             : tr(lang(), "to the right (clockwise), as it holds no \"s\"");
+    source_.warn(WarningKind::curve_words, entry_,
+                 trf(lang(),
+                     "the curve keyword {1} is read by its letters alone: class {2}, the first "
+                     "of the digits 1 to 6 it holds, turning {3}; write {4}",
+                     {quoted(token()), std::string(1, digit), turn,
+                      quoted(std::string("curva") + meant + digit)}));
   }
 
   EntryEnd tunnel_entry() {

@@ -97,6 +97,7 @@ bool object_in_range(const TrainReading& r, std::int32_t position, std::int64_t 
   return position_in_range(position, r.grid.last_index()) && r.grid.contains(cell);
 }
 
+// `places`, where given, gets where each value was read.
 template <std::size_t Count>
 bool read_numbers(TrainReading& r, std::array<std::int32_t, Count>& values,
                   std::array<FieldPlace, Count>* places = nullptr) {
@@ -285,9 +286,40 @@ EntryEnd stop_on_status(TrainReading& r, std::int32_t position, StatusCode befor
   return end;
 }
 
+// A signal's values are packed in pairs as left times 10 plus right, its
+// types as left times 3 plus right beside the repetition value times 10: a
+// value past one digit, or a type past 0..2, lands in its neighbour's place,
+// and the simulator reads other values than the ones written.
+void check_signal_digits(TrainReading& r, const std::array<std::int32_t, 11>& s,
+                         const std::array<FieldPlace, 11>& places) {
+  const char* const kValue = N_(
+      "the {1} {2} is not a single digit 0 to 9: a signal's left and right values are packed "
+      "as left times 10 plus right, so it spills into its neighbour and the simulator reads "
+      "other values");
+  const char* const kType = N_(
+      "the {1} {2} is not 0, 1 or 2: the two types are packed as left type times 3 plus right "
+      "type beside the repetition value times 10, so it spills into its neighbour and the "
+      "simulator reads other values");
+  const struct {
+    std::size_t index;
+    std::int32_t max;
+    const char* message;
+  } packed[] = {{1, 2, kType},  {2, 9, kValue}, {3, 9, kValue}, {4, 9, kValue},
+                {6, 2, kType},  {7, 9, kValue}, {8, 9, kValue}, {9, 9, kValue}};
+  const Language language = r.language();
+  for (const auto& value : packed) {
+    const std::int32_t written = s[value.index];
+    if (written >= 0 && written <= value.max) continue;
+    r.source.warn(WarningKind::packed_digit, places[value.index],
+                  trf(language, value.message,
+                      {value_name(*r.keyword, value.index, language), std::to_string(written)}));
+  }
+}
+
 EntryEnd read_signal(TrainReading& r) {
   std::array<std::int32_t, 11> s{};  // posizione, sx, s1, s2, s3, rapp, dx, d1, d2, d3, tempo
-  if (!read_numbers(r, s)) return read_failed(r);
+  std::array<FieldPlace, 11> places{};
+  if (!read_numbers(r, s, &places)) return read_failed(r);
   const std::int32_t posizione = s[0];
   const std::int32_t i = cell_index(posizione);
   if (!object_in_range(r, posizione, i)) {
@@ -311,6 +343,7 @@ EntryEnd read_signal(TrainReading& r) {
   packed(N_("repetition value and signal types (repetition times 10 plus left type times 3 plus "
             "right type)"),
          std::int64_t{s[5]} * 10 + std::int64_t{s[1]} * 3 + s[6]);
+  check_signal_digits(r, s, places);
   const std::int32_t time_value = (s[10] >= 1 && s[10] <= 100) ? 101 : s[10];
   if (s[1] == 2) {
     check_narrowing(r.source, r.entry, tr(r.language(), "time value"), time_value, 0, 255,

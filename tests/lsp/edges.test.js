@@ -13,6 +13,8 @@ const TRAIN = 'Orvale_Varcona_593-.txt';
 const LINE = 'Orvale_Varcona_linea.txt';
 const SNIPPETS = { textDocument: { completion: { completionItem: { snippetSupport: true } } } };
 const WATCHING = { workspace: { didChangeWatchedFiles: { dynamicRegistration: true } } };
+// The words asserted are English: the server gets the C locale.
+const C = { env: { LANGUAGE: '', LC_ALL: 'C', LC_MESSAGES: '', LANG: 'C' } };
 
 test('a train opened without its line source shows the missing source at its top', async () => {
   await withSession(async (session, folder) => {
@@ -26,7 +28,7 @@ test('a train opened without its line source shows the missing source at its top
     assert.deepEqual(missing.range.start, { line: 0, character: 0 });
     // Nothing is published for the line source, which the editor does not hold.
     assert.equal(session.published.get(uriOf(path.join(folder, LINE))), undefined);
-  });
+  }, {}, undefined, C);
 });
 
 test('completion gives snippets only to a client that takes them, the section\'s keywords first', async () => {
@@ -55,7 +57,7 @@ test('completion gives snippets only to a client that takes them, the section\'s
       assert.equal(sorted[0].label, 'segnale', c.name);
       assert.ok(sorted.findIndex((i) => i.label === 'stazione') <
         sorted.findIndex((i) => i.label === '[fine]'), c.name);
-    }, c.capabilities);
+    }, c.capabilities, undefined, C);
   }
   // In [stazioni] the station comes first.
   await withSession(async (session, folder) => {
@@ -67,7 +69,7 @@ test('completion gives snippets only to a client that takes them, the section\'s
     });
     const sorted = [...items].sort((a, b) => a.sortText.localeCompare(b.sortText));
     assert.equal(sorted[0].label, 'stazione');
-  });
+  }, {}, undefined, C);
 });
 
 test('a source changed on disk is checked again where the client can watch files', async () => {
@@ -101,7 +103,7 @@ test('a source changed on disk is checked again where the client can watch files
       await session.settle();
       const findings = session.published.get(uri);
       assert.ok(findings.some((d) => d.code === 'S15'), JSON.stringify(findings));
-    }, watching ? WATCHING : {});
+    }, watching ? WATCHING : {}, undefined, C);
   }
 });
 
@@ -127,7 +129,7 @@ test('entries past the end of the line fold into one finding that counts them', 
     const notes = (outside[0].relatedInformation || []).map((r) => r.message);
     assert.ok(notes.some((n) => /^\d+ more entries after it lie outside the line too \(lines \d+ to \d+\)$/.test(n)),
       JSON.stringify(notes));
-  });
+  }, {}, undefined, C);
 });
 
 test('a tab between values is named, not shown as a code', async () => {
@@ -139,5 +141,5 @@ test('a tab between values is named, not shown as a code', async () => {
     assert.ok(finding, JSON.stringify(session.published.get(uri)));
     assert.match(finding.message, /^"pendenza" and the values after it are read as one field, with tabs between them/);
     assert.ok(!finding.message.includes('\\x09'), finding.message);
-  });
+  }, {}, undefined, C);
 });

@@ -52,6 +52,9 @@ local function run()
   vim.fn.mkdir(bin, 'p')
   vim.loop.fs_symlink(vim.fn.fnamemodify(program, ':p'), bin .. '/scenario-compiler')
   vim.env.PATH = bin .. ':' .. vim.env.PATH
+  -- The words asserted below are English: the server gets the C locale.
+  vim.env.LC_ALL = 'C'
+  vim.env.LANGUAGE = ''
   assert(loadstring(documented_config()))()
 
   -- A typo in a keyword, written to the file the editor opens.
@@ -139,6 +142,19 @@ local function run()
     textDocument = { uri = vim.uri_from_bufnr(line_buffer) },
   })
   assert(type(symbols) == 'table' and #symbols > 0, 'the outline was not answered')
+
+  -- A train whose line source is missing shows that at its top.
+  local alone = folder .. '/alone'
+  vim.fn.mkdir(alone, 'p')
+  vim.fn.writefile(vim.fn.readfile(file, 'b'), alone .. '/Orvale_Varcona_593-.txt', 'b')
+  vim.cmd('edit ' .. vim.fn.fnameescape(alone .. '/Orvale_Varcona_593-.txt'))
+  local alone_buffer = vim.api.nvim_get_current_buf()
+  assert(vim.wait(10000, function()
+    for _, shown_here in ipairs(vim.diagnostic.get(alone_buffer)) do
+      if shown_here.lnum == 0 and shown_here.message:find('does not exist', 1, true) then return true end
+    end
+    return false
+  end, 20), 'the missing line source was not shown at the train\'s top')
 
   vim.lsp.stop_client(client.id)
   vim.wait(5000, function() return vim.lsp.get_client_by_id(client.id) == nil end, 20)

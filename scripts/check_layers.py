@@ -15,7 +15,7 @@ import sys
 LAYERS = [
     ["files", "language"],
     ["model"],
-    ["sources", "output", "builtin"],
+    ["sources", "output", "builtin", "run"],
     ["check", "format", "diff", "decompile"],
     ["view", "lsp"],
     ["app"],

@@ -58,7 +58,21 @@ std::pair<std::string, std::string> example_sources(const Explanation& explanati
   const std::string example = std::string(explanation.example) + "\n";
   const std::string_view of = explanation.example_of;
   auto [line, train] = clean_example_sources();
-  if (of.starts_with("line source header")) {
+  if (of.starts_with("line and train sources")) {
+    // The line's entries (a board, a gradient) go into its body, the rest
+    // into the train source.
+    std::string body;
+    std::string entries;
+    std::size_t at = 0;
+    while (at < example.size()) {
+      const std::size_t end = example.find('\n', at);
+      const std::string entry = example.substr(at, end - at + 1);
+      (entry.starts_with("indicatori") || entry.starts_with("pendenza") ? body : entries) += entry;
+      at = end + 1;
+    }
+    line = clean_header() + "[cartelli]\n" + body + kTrailer;
+    train = kTrainHead + entries + kTrailer;
+  } else if (of.starts_with("line source header")) {
     line = header_with(explanation.example) + kTrailer;
   } else if (of.starts_with("line source body")) {
     line = clean_header() + "[cartelli]\n" + example + kTrailer;

@@ -26,7 +26,10 @@ const std::string kLineSource =
     "ripetizione segnali 4 codici, 0, 500\n[pendenze]\npendenza, 100, 6\n[fine]\n\n";
 const std::string kTrainHead =
     "[generale]\nnumero vetture, 8\npercentuale massa frenata, 120\nvelocita, 0, 100\n";
-const std::string kTrainTail = "[fine]\n\n";
+// A clock, adhesion and a station: a train whose run can be driven.
+const std::string kTrainTail =
+    "orologio, 7, 15, 0\naderenza, 0, 100\n"
+    "stazione, 1500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 7,16,0, Miralto\n[fine]\n\n";
 const std::string kSignalBeyondTheGrid = "segnale, 7950, 2, 4, 1, 0, 0, 1, 3,1,0, 0\n";
 
 class AuthorCommands : public ::testing::Test {

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "files/file_names.h"
+#include "check/run_findings.h"
 #include "language/translate.h"
+#include "run/run_model.h"
 #include "sources/build_model.h"
 #include "sources/source_text.h"
 
@@ -208,6 +210,12 @@ CheckReading read_going_on(FileSystem& files, const BuildOptions& options,
   BuildContext context(view, checking);
   reading.fatal = build_model(context);
   reading.diagnostics = std::move(context.state.diagnostics);
+  if (context.state.line_length) {
+    const TrainRun run = make_run(context.state.run_entries, *context.state.line_length);
+    std::vector<Diagnostic> found = run_findings(context.state.run_entries, run, options.language);
+    reading.diagnostics.insert(reading.diagnostics.end(), std::make_move_iterator(found.begin()),
+                               std::make_move_iterator(found.end()));
+  }
   reading.file_error = context.state.source_error;
   if (context.state.grid) reading.grid_last_index = context.state.grid->last_index();
   reading.status = context.state.status;

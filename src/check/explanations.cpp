@@ -331,6 +331,102 @@ Details warning_details(WarningKind kind) {
               "stazione, 5000, 12, 500, 0, 0, 0, 1,1,0, 4,1,1, 30, 14, 50, 0\n"
               "stazione, 9000, 28, 200, 0, 0, 0, 0,0,0, 0,0,0, 0, 0, 0, 0, BORGO",
               N_("Write the station's name at the end of its line.")};
+    case WarningKind::time_goes_back:
+      return {N_("A station's scheduled time lies before the time of the timed station before "
+              "it. Times may pass midnight (23:41 then 02:23 is the next day), so a time is "
+              "taken as going back when it lies less than 12 hours before the one before; the "
+              "train cannot keep such a timetable."),
+              N_("train source"),
+              "stazione, 1500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 14,50,0, Miralto\n"
+              "stazione, 6000, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 0, 14,45,0, Fontalbra",
+              N_("Give the stations their times in the order the train meets them.")};
+    case WarningKind::clock_field_range:
+      return {N_("The hours of the start clock or of a station's time are not 0 to 23, or its "
+              "minutes or seconds not 0 to 59. The compile stores the sum in seconds as it is, "
+              "so the time shown is another one (25 h is 01:00 of the next day)."),
+              N_("train source"), "orologio, 25, 70, 70",
+              N_("Write the time as hours 0 to 23, minutes and seconds 0 to 59.")};
+    case WarningKind::too_fast:
+      return {N_("Between two timed stations the time from the departure of the first to the "
+              "arrival at the second (its time less its standing time) is shorter than the "
+              "least running time at the speeds in force: the train's speed limits and the "
+              "speed restrictions, each metre run at its full speed. That bound leaves out "
+              "acceleration and braking (the sources give no traction data), so the real "
+              "run takes longer still: the timetable cannot be kept."),
+              N_("train source"),
+              "stazione, 1500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 7,16,0, Miralto\n"
+              "stazione, 6500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 0, 7,16,30, Borgo Sereno",
+              N_("Give the later station a later time, or the stretch higher speed limits.")};
+    case WarningKind::zero_speed:
+      return {N_("A speed-limit point or a speed restriction gives 0 km/h (a speed limit of -2 "
+              "to 2 km/h is kept as 0). The train cannot run where it holds: a speed-limit "
+              "point holds up to the next one, a restriction over its length."),
+              N_("train source"), "velocita, 5000, 0",
+              N_("Give the speed meant there, in km/h.")};
+    case WarningKind::zero_curve:
+      return {N_("A curve is 0 m long (or less): it bends the plan by nothing, so the entry does "
+              "nothing but hold a place."),
+              N_("line source body"), "curvad2, 500, 0",
+              N_("Give the curve its length in metres, or remove the entry.")};
+    case WarningKind::same_station_name:
+      return {N_("Two stations of the train source have one name (letter case and trailing "
+              "blanks aside). The simulator and the driver's timetable sheet show the name, "
+              "so the two cannot be told apart; most often an entry was copied and not "
+              "renamed."),
+              N_("train source"),
+              "stazione, 1500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 14,50,0, Miralto\n"
+              "stazione, 6000, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 0, 14,55,0, Miralto",
+              N_("Give each station its own name.")};
+    case WarningKind::standing_without_stop:
+      return {N_("A station of kind 25 or more has a standing time. Only kinds below 25 get a "
+              "stop marker in the cell grid, where the train stops; at the others the train "
+              "runs through, and the standing time is never spent."),
+              N_("train source"),
+              "stazione, 1500, 28, 200, 0, 0, 0, 0,0,0, 0,0,0, 30, 14,53,0, Borgo Sereno",
+              N_("Give the station a kind below 25 if the train stops there, or a standing "
+              "time of 0.")};
+    case WarningKind::untimed_stop:
+      return {N_("A station of a kind below 25, where the train stops, has no time (0, 0, 0) "
+              "while stations before and after it have one. The stop is then in no "
+              "timetable: the driver's sheet has no time for it, and the stretch's running "
+              "time is not checked at it."),
+              N_("train source"),
+              "stazione, 1500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 14,50,0, Miralto\n"
+              "stazione, 3500, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 30, 0,0,0, Fontalbra\n"
+              "stazione, 6000, 12, 400, 0, 0, 0, 1,1,0, 4,1,1, 0, 15,5,0, Valdorsa",
+              N_("Give the station its time, or a kind of 25 or more if the train runs "
+              "through.")};
+    case WarningKind::clock_after_departure:
+      return {N_("The start clock, where the simulation begins, lies after the time of the "
+              "first timed station (by less than 12 hours): the train is late before it moves."),
+              N_("train source"),
+              "orologio, 15, 0, 0\n"
+              "stazione, 1500, 2, 500, 0, 0, 0, 1,1,0, 4,1,1, 1, 14,41,0, Orvale",
+              N_("Set the start clock a little before the first departure.")};
+    case WarningKind::missing_run_entry:
+      return {N_("The train source has no speed-limit point (the cells' speed limit stays 0 "
+              "km/h along the whole line), no start clock (the simulation starts at "
+              "00:00:00), no station, or no adhesion point (the adhesion stays 0 along the "
+              "whole line). The compile accepts each of these, but the run cannot be driven "
+              "as meant."),
+              N_("train source"), "[generale]\nvelocita, 0, 100\norologio, 7, 15, 0",
+              N_("Add the entry after the \"[generale]\" line: \"velocita\", \"orologio\", "
+              "\"stazione\" or \"aderenza\".")};
+    case WarningKind::board_speed:
+      return {N_("A speed-limit point of the train gives more than the highest speed of the "
+              "line's maximum-speed board before it (the points between a board and the next "
+              "are compared with it; where none stands there, the limit in force at the "
+              "board). The driver sees one speed beside the line and may run at another."),
+              N_("line and train sources"),
+              "indicatori_vmax, 500, 100, 110, 120, 0, 100, 110, 120, 0\nvelocita, 600, 140",
+              N_("Make the train's speed limit and the board agree.")};
+    case WarningKind::steep_gradient:
+      return {N_("A gradient is steeper than 80 permille, up or down. Lines worked by adhesion "
+              "alone stay below that (the steepest ordinary ones climb about 70 permille; "
+              "steeper lines use a rack or a cable), so such a value is most often a slip: a "
+              "digit too many, or a percentage."),
+              N_("line source body"), "pendenza, 200, 120",
+              N_("Give the gradient in permille, as the line has it.")};
     case WarningKind::packed_digit:
       return {N_("A signal's cell keeps its left and right values in pairs, each pair as left "
               "times 10 plus right, and its two types as left type times 3 plus right type, "
@@ -409,6 +505,18 @@ std::string warning_title(WarningKind kind) {
     case WarningKind::rounded_speed: return N_("a speed limit kept to the nearest 5 km/h");
     case WarningKind::close_tunnels: return N_("a tunnel close after another, stored as kind 3");
     case WarningKind::station_name_taken: return N_("a station line without its name");
+    case WarningKind::time_goes_back: return N_("a station's time before the one before it");
+    case WarningKind::clock_field_range: return N_("hours, minutes or seconds out of range");
+    case WarningKind::too_fast: return N_("a stretch scheduled faster than its speeds allow");
+    case WarningKind::zero_speed: return N_("a speed limit or restriction of 0 km/h");
+    case WarningKind::zero_curve: return N_("a curve 0 m long");
+    case WarningKind::same_station_name: return N_("two stations with one name");
+    case WarningKind::standing_without_stop: return N_("a standing time where the train does not stop");
+    case WarningKind::untimed_stop: return N_("a stop without a time between timed stations");
+    case WarningKind::clock_after_departure: return N_("a start clock after the first departure");
+    case WarningKind::missing_run_entry: return N_("a train source without speed limits, start clock, stations or adhesion");
+    case WarningKind::board_speed: return N_("a train speed limit above the line's maximum-speed board");
+    case WarningKind::steep_gradient: return N_("a gradient steeper than adhesion lines climb");
     case WarningKind::packed_digit: return N_("a signal value or type that spills into its neighbour");
     case WarningKind::curve_words: return N_("a curve keyword in words, read by its letters");
     case WarningKind::no_section_title: return N_("body entries before any section title");

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "model/diagnostic.h"
+#include "testing/check_properties.h"
 #include "testing/example_sources.h"
 #include "testing/memory_compile.h"
 
@@ -50,7 +51,8 @@ TEST(Explanations, EachExampleGivesItsFindingWhenCompiled) {
     const char letter = explanation.id[0];
     if (explanation.example.empty()) continue;
     ASSERT_TRUE(explanation.example_of.starts_with("line source") ||
-                explanation.example_of.starts_with("train source"))
+                explanation.example_of.starts_with("train source") ||
+                explanation.example_of.starts_with("line and train sources"))
         << explanation.id;
     const auto [line, train] = testing::example_sources(explanation);
     const MemoryCompile result = compile_in_memory(line, train, "Abc", "12");
@@ -58,6 +60,10 @@ TEST(Explanations, EachExampleGivesItsFindingWhenCompiled) {
       // A warning: the compile warns with its id and sets no code for it.
       bool warned = false;
       for (const Diagnostic& finding : result.diagnostics) warned = warned || finding.id == explanation.id;
+      // The run's findings (times, speeds) are `check`'s, not the compile's.
+      for (const Diagnostic& finding : testing::check_in_memory(line, train).diagnostics) {
+        warned = warned || finding.id == explanation.id;
+      }
       EXPECT_TRUE(warned) << explanation.id << "\n" << line << train;
       EXPECT_EQ(result.status.code, status::kNone) << explanation.id << "\n" << line << train;
       EXPECT_EQ(result.fatal, std::nullopt) << explanation.id;

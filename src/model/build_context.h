@@ -14,6 +14,7 @@
 #include "model/diagnostic.h"
 #include "model/plan_geometry.h"
 #include "model/record_table.h"
+#include "model/run_entries.h"
 
 namespace scenario {
 
@@ -121,6 +122,10 @@ struct BuildState {
   std::map<std::int32_t, SourcePoint> adhesion_origins;
   std::map<std::int32_t, SourcePoint> gradient_origins;
   std::map<std::int32_t, SourcePoint> curve_origins;
+
+  /// The entries behind the run of the train (stations, clock, speeds), as
+  /// written.
+  RunEntries run_entries;
 };
 
 /// The error whose code is the final status code; nullptr when it is 0 or

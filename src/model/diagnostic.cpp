@@ -22,6 +22,18 @@ std::string_view warning_id(WarningKind kind) {
     case WarningKind::rounded_speed: return "rounded-speed";
     case WarningKind::close_tunnels: return "close-tunnels";
     case WarningKind::station_name_taken: return "station-name-taken";
+    case WarningKind::time_goes_back: return "time-goes-back";
+    case WarningKind::clock_field_range: return "clock-field-range";
+    case WarningKind::too_fast: return "too-fast";
+    case WarningKind::zero_speed: return "zero-speed";
+    case WarningKind::zero_curve: return "zero-curve";
+    case WarningKind::same_station_name: return "same-station-name";
+    case WarningKind::standing_without_stop: return "standing-without-stop";
+    case WarningKind::untimed_stop: return "untimed-stop";
+    case WarningKind::clock_after_departure: return "clock-after-departure";
+    case WarningKind::missing_run_entry: return "missing-run-entry";
+    case WarningKind::board_speed: return "board-speed";
+    case WarningKind::steep_gradient: return "steep-gradient";
     case WarningKind::packed_digit: return "packed-digit";
     case WarningKind::curve_words: return "curve-words";
     case WarningKind::no_section_title: return "no-section-title";

@@ -34,6 +34,19 @@ enum class WarningKind {
   rounded_speed,     // a speed-limit point whose speed is not a multiple of 5 km/h
   close_tunnels,     // a tunnel at most 150 m after the one before, stored as kind 3
   station_name_taken,  // a station line without its name: the next line's keyword taken as it
+  // The run of the train, worked out from the entries (run/):
+  time_goes_back,        // a station's scheduled time before the one before it
+  clock_field_range,     // hours, minutes or seconds out of range in a clock or station time
+  too_fast,              // a stretch scheduled faster than the speeds in force allow
+  zero_speed,            // a speed limit or restriction of 0 km/h
+  zero_curve,            // a curve of no length
+  same_station_name,     // a station named as one before it
+  standing_without_stop, // a standing time at a station of a kind without a stop marker
+  untimed_stop,          // a stopping station without a time between timed ones
+  clock_after_departure, // a start clock after the first departure
+  missing_run_entry,     // a train source without speed limits, start clock, stations or adhesion
+  board_speed,           // a train speed limit above the line's maximum-speed board
+  steep_gradient,        // a gradient steeper than adhesion railways climb
   packed_digit,      // a signal value beyond one digit or type beyond 0..2, which spills into its neighbour
   curve_words,       // a curve keyword in words, read by its letters alone
   no_section_title,  // body entries in the header, for want of a section title before them
@@ -47,6 +60,12 @@ inline constexpr WarningKind kAllWarningKinds[] = {
     WarningKind::empty_text,      WarningKind::field_separator, WarningKind::decimal_comma,
     WarningKind::tunnel_overlap,  WarningKind::repeated_position, WarningKind::past_line_end,
     WarningKind::rounded_speed,   WarningKind::close_tunnels,   WarningKind::station_name_taken,
+    WarningKind::time_goes_back,
+    WarningKind::clock_field_range, WarningKind::too_fast,      WarningKind::zero_speed,
+    WarningKind::zero_curve,      WarningKind::same_station_name,
+    WarningKind::standing_without_stop, WarningKind::untimed_stop,
+    WarningKind::clock_after_departure, WarningKind::missing_run_entry,
+    WarningKind::board_speed,     WarningKind::steep_gradient,
     WarningKind::packed_digit,    WarningKind::curve_words,     WarningKind::no_section_title,
 };
 

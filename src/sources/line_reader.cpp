@@ -296,6 +296,8 @@ class LineReader {
     if (change_cell > 0) write_gradient_to(change_cell);
     current_gradient_ = gradient;
     context_.state.gradient_origins[change_cell] = entry_point();
+    context_.state.run_entries.gradients.push_back(
+        {position, gradient, source_.field_origin(entry_), source_.field_origin(gradient_place)});
     return EntryEnd::kGoOn;
   }
 
@@ -303,6 +305,7 @@ class LineReader {
     std::int32_t start = 0;
     std::int32_t length = 0;
     if (!number(start) || !number(length)) return read_failed();
+    const FieldPlace length_place = fields_.field_place();
     if (!in_range(start)) return out_of_range(start, range_text(false));
     curve_order_.position(source_, entry_, start);
     std::optional<double> curvature;
@@ -322,6 +325,8 @@ class LineReader {
     // there is nothing to run the curve on.
     if (!context_.state.geometry) return EntryEnd::kGoOn;
     context_.state.curve_origins[start] = entry_point();
+    context_.state.run_entries.curves.push_back(
+        {start, length, source_.field_origin(entry_), source_.field_origin(length_place)});
     if (!run_curve(*context_.state.geometry, start, length, *curvature)) {
       return stop_with(status::kCurveFault, std::nullopt,
                        trf(lang(), "the curve from {1} over {2} takes the plan geometry past "
@@ -409,10 +414,17 @@ class LineReader {
                       tr(lang(), "stripes value (left stripes times 10 plus right)"),
                       stripes, -32768, 32767, low16(stripes));
     }
-    return placement_outcome(
+    const EntryEnd end = placement_outcome(
         posizione, cell_index(posizione),
         N_("the cell of the maximum-speed indicator board at {1} (cell {2}) is taken"),
         cell_kind::kSpeedIndicator);
+    if (end == EntryEnd::kGoOn && grid()[static_cast<std::int32_t>(cell_index(posizione))].kind ==
+                                      cell_kind::kSpeedIndicator) {
+      context_.state.run_entries.speed_boards.push_back(
+          {posizione, {values[1], values[2], values[3]}, {values[5], values[6], values[7]},
+           source_.field_origin(entry_)});
+    }
+    return end;
   }
 
   EntryEnd indication_board_entry() {

@@ -84,6 +84,8 @@ class SourceText {
     return SourcePoint{file_, place.line, place.column, place.end_column};
   }
   std::string line_of(const FieldPlace& place) const;
+  /// `point` and `line_of` together, for an entry kept for later findings.
+  FieldOrigin field_origin(const FieldPlace& place) const { return {point(place), line_of(place)}; }
   SourceLine origin(const FieldPlace& place) const { return {file_, place.line}; }
 
   /// Records a status set at `place` with its cause.

@@ -45,9 +45,14 @@ bool read_station_details(FieldReader& fields, TableRow& row, StationReport* rep
       !read_byte_field(fields, row.byte_c) || !read_word_field(fields, row.word_a) ||
       !read_word_field(fields, row.word_b) || !read_byte_field(fields, row.byte_a) ||
       !read_word_field(fields, row.word_c) || !read_word_field(fields, row.word_d) ||
-      !read_word_field(fields, row.word_e) || !read_byte_field(fields, row.byte_b) ||
-      !fields.read_number(hours) || !fields.read_number(minutes) || !fields.read_number(seconds)) {
+      !read_word_field(fields, row.word_e) || !read_byte_field(fields, row.byte_b)) {
     return false;
+  }
+  if (report != nullptr) report->standing_place = fields.field_place();
+  std::int32_t* const time[] = {&hours, &minutes, &seconds};
+  for (std::size_t field = 0; field < 3; ++field) {
+    if (!fields.read_number(*time[field])) return false;
+    if (report != nullptr) report->time_places[field] = fields.field_place();
   }
   // Computed wide: hours up to 2^31 would overflow 32 bits; the field keeps
   // the low 32 bits of the exact value.
@@ -56,6 +61,9 @@ bool read_station_details(FieldReader& fields, TableRow& row, StationReport* rep
   if (!fields.read_text(row.text)) return false;
   if (report != nullptr) {
     report->scheduled = scheduled;
+    report->hours = hours;
+    report->minutes = minutes;
+    report->seconds = seconds;
     report->name_place = fields.field_place();
   }
   return true;
@@ -122,7 +130,10 @@ EntryEnd read_station_record(FieldReader& fields, RecordTable& table, CellGrid& 
   if (!read_byte_field(fields, row.kind) || !fields.read_number(length)) {
     return EntryEnd::kReadFailure;
   }
-  if (report != nullptr) report->length_place = fields.field_place();
+  if (report != nullptr) {
+    report->length_place = fields.field_place();
+    report->length = length;
+  }
   if (length % 100 != 0) {
     tell(report, N_("the station length {1} is not a multiple of 100 m"), {metres(length)});
     set_reader_status(status, status::kStationLength, p, origin);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "language/language.h"
@@ -36,6 +37,12 @@ struct StationReport {
   FieldPlace position_place;   // where the position was read
   FieldPlace length_place;     // where the length was read
   StationPlace place;          // where the station stands, once its extent is known
+  FieldPlace standing_place;   // where the standing time was read
+  std::array<FieldPlace, 3> time_places;  // where the hours, minutes and seconds were read
+  std::int32_t length = 0;     // as written
+  std::int32_t hours = 0;      // the scheduled time as written
+  std::int32_t minutes = 0;
+  std::int32_t seconds = 0;
   Language language = Language::english;  // of the cause's words
 };
 

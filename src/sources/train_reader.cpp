@@ -204,6 +204,8 @@ EntryEnd read_speed_point(TrainReading& r) {
                       {std::to_string(v), std::to_string(*units * 5)}));
   }
   r.context.state.speed_origins[w] = r.source.point(r.entry);
+  r.context.state.run_entries.speed_limits.push_back(
+      {p, v, r.source.field_origin(r.entry), r.source.field_origin(speed_place)});
   r.speed_origin = r.origin;
   r.speed_place = r.entry;
   return EntryEnd::kGoOn;
@@ -223,15 +225,24 @@ EntryEnd read_adhesion_point(TrainReading& r) {
   if (w > 0) fill_adhesion(r, w, r.grid.last_index());
   r.adhesion = a;
   r.context.state.adhesion_origins[w] = r.source.point(r.entry);
+  r.context.state.run_entries.adhesion.push_back(
+      {p, a, r.source.field_origin(r.entry), r.source.field_origin(value_place)});
   return EntryEnd::kGoOn;
 }
 
 EntryEnd read_clock(TrainReading& r) {
   TableRow& row = r.context.state.table.rows[table_row::kTrainHeader];
-  if (!read_word_field(r.fields, row.word_c) || !read_word_field(r.fields, row.word_d) ||
-      !read_word_field(r.fields, row.word_e)) {
-    return read_failed(r);
+  ClockEntry clock;
+  clock.entry = r.source.field_origin(r.entry);
+  std::int16_t* const words[] = {&row.word_c, &row.word_d, &row.word_e};
+  for (std::size_t field = 0; field < 3; ++field) {
+    if (!read_word_field(r.fields, *words[field])) return read_failed(r);
+    clock.fields[field] = r.source.field_origin(r.fields.field_place());
   }
+  clock.hours = row.word_c;
+  clock.minutes = row.word_d;
+  clock.seconds = row.word_e;
+  r.context.state.run_entries.clock = std::move(clock);
   return EntryEnd::kGoOn;
 }
 
@@ -343,7 +354,8 @@ EntryEnd read_signal(TrainReading& r) {
 
 EntryEnd read_restriction(TrainReading& r) {
   std::array<std::int32_t, 6> t{};  // x, v, l, f_tt, f_ta, d_v
-  if (!read_numbers(r, t)) return read_failed(r);
+  std::array<FieldPlace, 6> places{};
+  if (!read_numbers(r, t, &places)) return read_failed(r);
   const auto [x, v, l, f_tt, f_ta, d_v] = t;
   // Both boards must lie in the grid; the warning and pre-warning cells lie
   // between cell 3 and the start board whenever they exist.
@@ -402,6 +414,8 @@ EntryEnd read_restriction(TrainReading& r) {
       {cells.warned ? static_cast<std::int32_t>(cells.warning) : -1,
        static_cast<std::int32_t>(cells.start), static_cast<std::int32_t>(cells.end), x,
        r.source.point(r.entry), r.source.line_of(r.entry)});
+  r.context.state.run_entries.restrictions.push_back(
+      {x, v, l, r.source.field_origin(r.entry), r.source.field_origin(places[1])});
   const Language language = r.language();
   check_narrowing(r.source, r.entry, tr(language, "speed in km/h"), v, -32768, 32767, low16(v));
   check_narrowing(r.source, r.entry, tr(language, "first flag"), f_tt, -32768, 32767, low16(f_tt));
@@ -490,6 +504,26 @@ EntryEnd read_station(TrainReading& r) {
     occupy(r, report.place.stop_cell, cell_kind::kStopMarker, station.num_c);
   }
   r.context.state.row_origins[row] = r.source.point(r.entry);
+  StationEntry entry;
+  entry.row = row;
+  entry.position = station.num_c;
+  entry.kind = station.kind;
+  entry.length = report.length;
+  entry.start = station.num_a;
+  entry.end = station.num_b;
+  entry.standing = station.byte_b;
+  entry.stop_marker = report.place.stop_marker;
+  entry.hours = report.hours;
+  entry.minutes = report.minutes;
+  entry.seconds = report.seconds;
+  entry.name = station.text;
+  entry.entry = r.source.field_origin(r.entry);
+  entry.standing_field = r.source.field_origin(report.standing_place);
+  for (std::size_t field = 0; field < 3; ++field) {
+    entry.time_fields[field] = r.source.field_origin(report.time_places[field]);
+  }
+  entry.name_field = r.source.field_origin(report.name_place);
+  r.context.state.run_entries.stations.push_back(std::move(entry));
   return EntryEnd::kGoOn;
 }
 
@@ -575,6 +609,7 @@ EntryEnd read_records(TrainReading& r) {
       field.clear();
     }
   } while (!matches(general, field));
+  r.context.state.run_entries.train_general = r.source.field_origin(r.entry);
 
   for (;;) {
     if (r.fields.at_end()) return EntryEnd::kEndNormally;
@@ -670,7 +705,15 @@ void read_train_source(BuildContext& context, std::int32_t sign_row) {
                  .watch = KeywordWatch(source, N_("the train source")),
                  .stations = StationRows{table_row::kFirstStation, sign_row}};
 
-  switch (read_records(r)) {
+  const EntryEnd reading = read_records(r);
+  const auto& found = context.state.diagnostics;
+  context.state.run_entries.train_read_whole =
+      (reading == EntryEnd::kGoOn || reading == EntryEnd::kEndNormally) &&
+      std::none_of(found.begin(), found.end(), [&](const Diagnostic& finding) {
+        return finding.severity == Severity::error && finding.where &&
+               finding.where->file == source.file();
+      });
+  switch (reading) {
     case EntryEnd::kGoOn:
     case EntryEnd::kEndNormally:
       break;

@@ -15,7 +15,7 @@ const ENGLISH = { LANGUAGE: '', LC_ALL: 'C', LC_MESSAGES: '', LANG: 'C' };
 test('under an Italian locale a finding, its fix, hover, hints and completion are Italian', async () => {
   await withSession(async (session, folder) => {
     const train = source(folder, TRAIN);
-    const text = train.text.replace('velocita,   31200', 'velocta,   31200');
+    const text = train.text.replace('velocita,   45000', 'velocta,   45000');
     const uri = await session.open(train.file, text);
     const [finding] = session.published.get(uri);
     assert.equal(finding.code, 'unknown-keyword');

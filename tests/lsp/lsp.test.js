@@ -39,7 +39,7 @@ test('the built-in sources open clean and a typo shows at its field', async () =
     const uri = await session.open(train.file, train.text);
     assert.deepEqual(session.published.get(uri), []);
 
-    const text = train.text.replace('velocita,   31200', 'velocta,   31200');
+    const text = train.text.replace('velocita,   45000', 'velocta,   45000');
     await session.change(uri, text);
     const [finding] = session.published.get(uri);
     const at = lineOf(text, 'velocta');

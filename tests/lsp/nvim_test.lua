@@ -62,12 +62,12 @@ local function run()
   local lines = vim.fn.readfile(file, 'b')
   local typo
   for index, line in ipairs(lines) do
-    if line:find('^velocita,   31200') then
+    if line:find('^velocita,   45000') then
       lines[index] = line:gsub('velocita', 'velocta')
       typo = index - 1
     end
   end
-  assert(typo, 'no speed point at 31200 m')
+  assert(typo, 'no speed point at 45000 m')
   vim.fn.writefile(lines, file, 'b')
 
   vim.cmd('edit ' .. vim.fn.fnameescape(file))

@@ -50,7 +50,7 @@ for target in "${targets[@]}"; do
   case "$target" in
     scenario_files|decompile) options=(-max_len=65536) ;;
     lsp) options=(-dict=fuzz/lsp.dict -max_len=65536) ;;
-    generated) options=(-max_len=16384) ;;
+    generated) options=(-max_len=16384 -timeout=60) ;;
     long_lines) options=(-dict=fuzz/keywords.dict -max_len=262144 -timeout=120) ;;
     *) options=(-dict=fuzz/keywords.dict -max_len=262144) ;;
   esac

@@ -604,7 +604,11 @@ class Generator {
   // time: each status names the entry that set it, or (the code-reduction
   // pass) the place where it found no room.
   void repair() {
-    for (int round = 0; round < 400; ++round) {
+    // Each round compiles the whole line again. A fuzzer's input gets fewer
+    // rounds: a long crowded line under the sanitizers would otherwise spend
+    // minutes on one input, and what the rounds leave goes below all the same.
+    const int rounds = pick_.from_bytes() ? 40 : 400;
+    for (int round = 0; round < rounds; ++round) {
       const Outcome outcome = compile(false);
       if (outcome.status == 0) return;
       if (outcome.line_source && outcome.line > 0) {

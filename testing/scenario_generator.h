@@ -27,6 +27,8 @@ class Choices {
   std::int64_t between(std::int64_t low, std::int64_t high);
   /// True `percent` times in a hundred.
   bool chance(std::int64_t percent) { return between(0, 99) < percent; }
+  /// Whether the choices are an input's bytes (a fuzzer's) rather than a seed.
+  bool from_bytes() const { return from_bytes_; }
   /// One of the options.
   template <typename T, std::size_t N>
   const T& pick(const T (&options)[N]) {

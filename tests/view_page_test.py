@@ -228,7 +228,9 @@ def check_watch(exe, folder):
     process = subprocess.Popen([exe, "view", "--dir", folder, "--base", "Lago", "--train", "7",
                                 "--watch"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        for _ in range(100):
+        # Generous waits: on a loaded machine the first page and the rewrite
+        # after a save can take seconds; a quick machine leaves the loops early.
+        for _ in range(600):
             if os.path.exists(page):
                 break
             time.sleep(0.05)
@@ -240,7 +242,7 @@ def check_watch(exe, folder):
         with open(source, "wb") as f:
             f.write(text.replace(b"PORTO FINTO", b"PORTO NUOVO MARE"))
         again = first
-        for _ in range(60):
+        for _ in range(300):
             time.sleep(0.1)
             again = open(page, encoding="utf-8").read()
             if again != first:

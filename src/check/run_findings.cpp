@@ -78,7 +78,7 @@ void check_clock_fields(Findings& f, std::int32_t hours, std::int32_t minutes,
 
 std::string station_name(const RunStation& station) {
   std::string quoted(1, '"');  // appended: GCC 12 sees a false overlap in "\"" + name
-  quoted += station.name;
+  quoted += station.written->name;
   quoted += '"';
   return quoted;
 }
@@ -169,7 +169,7 @@ void check_stations(Findings& f, const RunEntries& entries, const TrainRun& run)
   for (std::size_t i = 0; i < run.stations.size(); ++i) {
     const RunStation& station = run.stations[i];
     const StationEntry& entry = entries.stations[station.entry];
-    std::string key = station.name;
+    std::string key = station.written->name;
     while (!key.empty() && (key.back() == ' ' || key.back() == '\t')) key.pop_back();
     std::transform(key.begin(), key.end(), key.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
@@ -182,26 +182,26 @@ void check_stations(Findings& f, const RunEntries& entries, const TrainRun& run)
             trf(f.language(),
                 "the station at {1} is named {2}, as the station at {3}: the driver cannot tell "
                 "them apart",
-                {metres(station.position), station_name(station), metres(first.position)}));
-        f.note(finding, entries.stations[first.entry].name_field,
-               trf(f.language(), "the station at {1} is here", {metres(first.position)}));
+                {metres(station.written->position), station_name(station), metres(first.written->position)}));
+        f.note(finding, first.written->name_field,
+               trf(f.language(), "the station at {1} is here", {metres(first.written->position)}));
       }
     }
-    if (!station.stops && station.standing > 0) {
+    if (!station.written->stop_marker && station.written->standing > 0) {
       f.warn(WarningKind::standing_without_stop, entry.standing_field,
              trf(f.language(),
                  "station {1} has a standing time of {2} s, but its kind {3} gives it no stop "
                  "marker: the train runs through it (kinds below 25 stop)",
-                 {station_name(station), number(station.standing), number(station.kind)}));
+                 {station_name(station), number(station.written->standing), number(station.written->kind)}));
     }
     if (station.departure) {
       timed_before = true;
-    } else if (station.stops && timed_before && last_timed && i < *last_timed) {
+    } else if (station.written->stop_marker && timed_before && last_timed && i < *last_timed) {
       f.warn(WarningKind::untimed_stop, entry.time_fields[0],
              trf(f.language(),
                  "station {1} is of kind {2}, where the train stops, but has no time (0, 0, 0) "
                  "between timed stations",
-                 {station_name(station), number(station.kind)}));
+                 {station_name(station), number(station.written->kind)}));
     }
   }
 }

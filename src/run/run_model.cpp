@@ -100,7 +100,7 @@ void place_times(TrainRun& run, const RunEntries& entries) {
     }
     first = false;
     station.departure = at;
-    station.arrival = station.stops ? at - station.standing : at;
+    station.arrival = entry.stop_marker ? at - entry.standing : at;
     before = at;
   }
 }
@@ -180,12 +180,7 @@ TrainRun make_run(const RunEntries& entries, std::int64_t line_length) {
     const StationEntry& entry = entries.stations[i];
     RunStation station;
     station.entry = i;
-    station.position = entry.position;
-    station.kind = entry.kind;
-    station.length = entry.length;
-    station.standing = entry.standing;
-    station.name = entry.name;
-    station.stops = entry.stop_marker;
+    station.written = &entry;
     run.stations.push_back(std::move(station));
   }
   place_times(run, entries);
@@ -199,9 +194,10 @@ TrainRun make_run(const RunEntries& entries, std::int64_t line_length) {
       RunStretch stretch;
       stretch.from = *before;
       stretch.to = i;
-      stretch.distance = std::max<std::int64_t>(0, std::int64_t{station.position} - from.position);
+      const std::int64_t start = from.written->position;
+      stretch.distance = std::max<std::int64_t>(0, std::int64_t{station.written->position} - start);
       stretch.scheduled = *station.arrival - *from.departure;
-      stretch.minimum = run.minimum_time(from.position, from.position + stretch.distance);
+      stretch.minimum = run.minimum_time(start, start + stretch.distance);
       if (stretch.minimum) stretch.margin = static_cast<double>(stretch.scheduled) - *stretch.minimum;
       run.stretches.push_back(stretch);
     }

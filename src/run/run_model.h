@@ -34,12 +34,10 @@ struct SpeedStretch {
 /// One station of the run in the order of the train source.
 struct RunStation {
   std::size_t entry = 0;  // its index in `RunEntries::stations`
-  std::int32_t position = 0;
-  std::uint8_t kind = 0;
-  std::int32_t length = 0;
-  std::int32_t standing = 0;  // seconds
-  std::string name;
-  bool stops = false;  // its kind gives it a stop marker
+  /// The entry as the train source has it (position, kind, length, standing
+  /// time in seconds, name, whether it got a stop marker); the run's entries
+  /// outlive the run made from them.
+  const StationEntry* written = nullptr;
   /// The scheduled time, in seconds from the first day's midnight after the
   /// wrap rule, when the source gives one (not 0:0:0): the departure; the
   /// arrival is `standing` before it.

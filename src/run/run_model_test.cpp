@@ -82,7 +82,7 @@ TEST(RunModel, StretchesRunFromDepartureToArrivalWithTheirMargin) {
   const TrainRun run = make_run(entries, 20000);
   ASSERT_EQ(run.stations.size(), 4u);
   EXPECT_FALSE(run.stations[1].departure);  // 0:0:0 is no time
-  EXPECT_FALSE(run.stations[1].stops);
+  EXPECT_FALSE(run.stations[1].written->stop_marker);
   EXPECT_EQ(run.stations[2].departure, 7 * 3600 + 15 * 60);
   EXPECT_EQ(run.stations[2].arrival, 7 * 3600 + 15 * 60 - 30);  // its time is the departure
   ASSERT_EQ(run.stretches.size(), 2u);

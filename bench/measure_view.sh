@@ -7,27 +7,32 @@ set -euo pipefail
 build=${1:?usage: measure_view.sh BUILD_DIR}
 compiler="$build/scenario-compiler"
 folder=$(mktemp -d)
-profile=$(mktemp -d)
-trap 'rm -rf "$folder" "$profile"' EXIT
+tests=$(cd "$(dirname "$0")/../tests" && pwd)
+trap 'rm -rf "$folder"' EXIT
 
 ms_since() { echo $(( ($(date +%s%N) - $1) / 1000000 )); }
 
 measure() {  # LABEL: writes, sizes and opens the page of the sources in $folder
-  local start page opened probe
+  local start page opened ready
   start=$(date +%s%N)
   "$compiler" view --dir "$folder" --out "$folder/page.html" 2>/dev/null
   echo "$1:"
   echo "  view writes the page:        $(ms_since "$start") ms"
   echo "  page size:                   $(stat -c %s "$folder/page.html") bytes"
   start=$(date +%s%N)
-  probe=$(chromium --headless --no-sandbox --disable-gpu --no-first-run \
-      --disable-background-networking --disable-component-update --disable-sync \
-      --user-data-dir="$profile" --window-size=1400,900 \
-      --dump-dom "file://$folder/page.html#selftest=100000,110000,1,2" 2>/dev/null |
-    grep -o '<pre id="probe">[^<]*' | sed 's/.*>//; s/&quot;/"/g')
+  # The load event ends after the page's script has drawn it.
+  ready=$(python3 - "$tests" "$folder/page.html" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from browser import Browser
+with Browser() as browser:
+    browser.open("file://" + sys.argv[2])
+    print(round(browser.evaluate("performance.getEntriesByType('navigation')[0].loadEventEnd")))
+PY
+)
   opened=$(ms_since "$start")
   echo "  chromium opens and draws it: $opened ms in all (browser start included)"
-  echo "  the page ready after:        $(echo "$probe" | grep -o '"readyMs":[0-9]*' | cut -d: -f2) ms (its own clock)"
+  echo "  the page ready after:        $ready ms (its own clock)"
 }
 
 "$build/write_scenario" "$folder" 1000000

@@ -21,4 +21,14 @@ std::string lsp_stream_of(std::string_view input);
 /// property, if any.
 std::optional<std::string> check_lsp_properties(std::string_view input);
 
+/// Opens the two sources (code page 1252 bytes) in a server in memory, as the
+/// line and train of one scenario, and returns a description of the first
+/// broken property, if any: the findings published for each are the ones
+/// `check` finds in that source (place, severity, id and message, in order),
+/// hover and completion at the start, middle and end of every line and the
+/// outline are answered once each with a result, and the formatting edits
+/// turn each text into the one `fmt` makes.
+std::optional<std::string> check_lsp_over_sources(std::string_view line_source,
+                                                  std::string_view train_source);
+
 }  // namespace scenario::testing

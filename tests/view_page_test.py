@@ -1,14 +1,21 @@
 #!/usr/bin/env python3
-"""The page of `scenario-compiler view`, opened in headless Chromium.
+"""The page of `scenario-compiler view`, opened in headless Chromium and driven
+as a person drives it, through the browser's own input (tests/browser.py).
 
-For the built-in scenario (from its sources and from its compiled files) and
-for a small faulty one (tests/data/view): the page draws without an error in
-its console and loads nothing from elsewhere; every station name and the count
-of every kind of object (taken from the scenario files themselves) are in the
-rendered page; zooming, jumping and hovering work through the page's own
-script; a screenshot is a drawn picture. `view` writes no scenario file.
-The page of the built-in sources is drawn once more under an Italian locale:
-its words are Italian, the scenario's own texts and the data unchanged.
+For the built-in scenario (from its sources, in English and Italian, and from
+its compiled files) and for a small faulty one (tests/data/view): the page
+draws without an error in its console and loads nothing from elsewhere; it
+shows the one status each case has; every station name and the count of every
+kind of object (taken from the scenario files themselves) are in the page. On
+the whole line every station is named above the profile, and no two names,
+gradient labels or tunnel labels run into each other; each tunnel is named
+with where the line source begins and ends it, and the station table names
+each station's kind. A position typed into the box shows the window around it
+with the objects the files hold there and each gradient the cells hold; the
+mouse on the signal there, on the speed line and on a station's name (typed
+by name) tells what `dump --at` and the record table say. A screenshot is a
+drawn picture. `view` writes no scenario file, and `--watch` writes the page
+again after a save.
 
 Usage: view_page_test.py SCENARIO_COMPILER [SCREENSHOT_COPY]
 """
@@ -23,6 +30,8 @@ import tempfile
 import time
 import zlib
 
+from browser import Browser
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 KIND_NAMES = {1: "signal", 2: "restriction-end", 3: "restriction-start",
               4: "restriction-warning", 5: "pre-warning", 6: "speed-indicator",
@@ -33,11 +42,19 @@ ENGLISH = dict(os.environ, LANGUAGE="", LC_ALL="C", LC_MESSAGES="", LANG="C")
 ITALIAN = dict(os.environ, LANGUAGE="", LC_ALL="", LC_MESSAGES="", LANG="it_IT.UTF-8")
 # The words the checks look for, in each language.
 WORDS = {
-    "en": {"status": ("status ", "compiles", "read from", "fatal"), "stations": "{} stations", "cell": "cell {}", "lang": '<html lang="en">',
-           "shown": ["Whole line", "Profile, speed limit and objects", "Station"]},
-    "it": {"status": ("stato ", "si compila", "letto da", "errore fatale"), "stations": "stazioni: {}", "cell": "cella {}", "lang": '<html lang="it">',
+    "en": {"stations": "{} stations", "cell": "cell {}", "lang": '<html lang="en">',
+           "shown": ["Whole line", "Profile, speed limit and objects", "Station"],
+           "whole": "Whole line", "tunnel": "tunnel {} \u2013 {}", "signals": "signals", "objects": "({} objects shown)",
+           "values": "values {}", "speed": "speed limit {} km/h", "scheduled": "scheduled {}",
+           "kinds": {"stop": "stop", "bare": "stop without approach codes",
+                     "wide": "stop, extent twice the length", "through": "runs through"}},
+    "it": {"stations": "stazioni: {}", "cell": "cella {}", "lang": '<html lang="it">',
            "shown": ["Tutta la linea", "Profilo, limite di velocità e oggetti", "Stazione",
-                     "Planimetria"]},
+                     "Planimetria"],
+           "whole": "Tutta la linea", "tunnel": "galleria da {} a {}", "signals": "segnali", "objects": "(oggetti mostrati: {})",
+           "values": "valori {}", "speed": "limite di velocità {} km/h", "scheduled": "orario {}",
+           "kinds": {"stop": "fermata", "bare": "fermata senza codici di avvicinamento",
+                     "wide": "fermata, estesa per il doppio della lunghezza", "through": "transito"}},
 }
 
 
@@ -52,27 +69,28 @@ def run(args, env=None, **kwargs):
     return subprocess.run(args, capture_output=True, timeout=120, env=env or ENGLISH, **kwargs)
 
 
-def chromium(args, user_dir):
-    command = ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-               "--disable-background-networking", "--disable-component-update", "--disable-sync",
-               "--user-data-dir=" + user_dir, "--enable-logging=stderr", "--v=0",
-               "--window-size=1400,900", "--virtual-time-budget=5000"] + args
-    return run(command)
+def km(metres):
+    return f"km {metres // 1000}+{metres % 1000:03d}"
 
 
-def console_errors(stderr):
-    """Lines of the page's console that tell of an error or a refused load."""
-    text = stderr.decode("utf-8", "replace")
-    return [line for line in text.splitlines()
-            if "CONSOLE" in line and re.search(r"Uncaught|Refused|ERR_|Failed to load", line)]
+def clock(seconds):
+    seconds %= 86400
+    return f"{seconds // 3600:02d}:{seconds // 60 % 60:02d}:{seconds % 60:02d}"
 
 
+# --- What the files hold --------------------------------------------------------
 def table_rows(sim):
-    """The texts of the record table's 87 rows."""
+    """The record table's 87 rows as dicts of the fields the page shows."""
     rows, at = [], 0
     for _ in range(87):
+        kind = sim[at]
+        num_a, num_b, num_c = struct.unpack_from("<iii", sim, at + 1)
         size = struct.unpack_from("<H", sim, at + 14)[0]
-        rows.append(sim[at + 16:at + 16 + size])
+        text = sim[at + 16:at + 16 + size]
+        stand = sim[at + 27 + size]
+        num_d = struct.unpack_from("<i", sim, at + 30 + size)[0]
+        rows.append({"kind": kind, "from": num_a, "to": num_b, "at": num_c, "time": num_d,
+                     "stand": stand, "text": text})
         at += 34 + size
     return rows
 
@@ -84,6 +102,31 @@ def grid_counts(dat):
         if kind in KIND_NAMES:
             counts[KIND_NAMES[kind]] = counts.get(KIND_NAMES[kind], 0) + 1
     return counts
+
+
+def stations_of(sim, dat):
+    """The station rows, in order: up from row 1, below the indication-board texts."""
+    rows = table_rows(sim)
+    signs = {struct.unpack_from("<h", dat, i + 1)[0] for i in range(0, len(dat), 15) if dat[i] == 14}
+    stations = []
+    for r in range(1, 80):
+        if r in signs or not rows[r]["text"]:
+            break
+        stations.append(dict(rows[r], name=rows[r]["text"].decode("cp1252")))
+    return stations
+
+
+def tunnels_of(folder, base):
+    """The tunnels the line source writes: (start, end) in metres."""
+    text = open(os.path.join(folder, base + "_linea.txt"), encoding="cp1252").read()
+    return [(int(m.group(1)), int(m.group(2)))
+            for m in re.finditer(r"^montagna\s*,\s*(\d+)\s*,\s*(\d+)", text, re.M)]
+
+
+def dump_at(exe, dat_path, metre):
+    """The cell `dump --at` names for a position, as JSON."""
+    result = run([exe, "dump", dat_path, "--at", str(metre), "--json"])
+    return json.loads(result.stdout)["records"][0]
 
 
 def png_pixels(data):
@@ -122,12 +165,173 @@ def png_pixels(data):
     return width, height, step, rows
 
 
-def check_page(exe, folder, base, train, extra, label, scenario_files, selftest, screenshot=None,
-               language="en"):
+# --- What the page shows ----------------------------------------------------------
+# The corners on the screen of each text the selector finds, as drawn (slanted
+# names too), with its text.
+QUADS = """Array.from(document.querySelectorAll(%s)).map(function (n) {
+  var b = n.getBBox(), m = n.getScreenCTM();
+  return { text: n.textContent, quad: [[b.x, b.y], [b.x + b.width, b.y],
+      [b.x + b.width, b.y + b.height], [b.x, b.y + b.height]].map(function (p) {
+        var q = new DOMPoint(p[0], p[1]).matrixTransform(m); return [q.x, q.y]; }) };
+})"""
+# The centre on the screen of each element the selector finds, with its text.
+CENTRES = """Array.from(document.querySelectorAll(%s)).map(function (n) {
+  var r = n.getBoundingClientRect();
+  return { text: n.textContent, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+})"""
+
+
+def shown(browser, selector, what=CENTRES):
+    return browser.evaluate(what % json.dumps(selector))
+
+
+def text_of(browser, selector):
+    return browser.evaluate("(function (n) { return n ? n.textContent : null; })"
+                            f"(document.querySelector({json.dumps(selector)}))")
+
+
+def overlapping(quads):
+    """Pairs of drawn texts whose outlines meet (two convex quadrilaterals are
+    apart when some edge's normal separates them)."""
+    def apart(p, q):
+        for poly in (p, q):
+            for i in range(4):
+                (x1, y1), (x2, y2) = poly[i], poly[(i + 1) % 4]
+                nx, ny = y2 - y1, x1 - x2
+                a = [nx * x + ny * y for x, y in p]
+                b = [nx * x + ny * y for x, y in q]
+                if max(a) <= min(b) + 0.01 or max(b) <= min(a) + 0.01:
+                    return True
+        return False
+    return [(quads[i]["text"], quads[j]["text"]) for i in range(len(quads))
+            for j in range(i + 1, len(quads)) if not apart(quads[i]["quad"], quads[j]["quad"])]
+
+
+def tooltip(browser):
+    return browser.evaluate("(function (t) { return t.style.display === 'block' ? t.textContent : ''; })"
+                            "(document.getElementById('tooltip'))")
+
+
+def jump(browser, text):
+    """Types `text` into the position box and presses Enter, as a person would."""
+    box = shown(browser, "#jump")[0]
+    browser.click(box["x"], box["y"])
+    browser.evaluate("document.getElementById('jump').select()")
+    browser.type_text(text)
+    browser.press("Enter", "Enter", 13)
+
+
+def gradient_values(dat, a, b):
+    """The gradients (‰) of the cells from a to b metres, unset cells left out."""
+    values = set()
+    for cell in range(max(0, a // 50), min(len(dat) // 15, b // 50 + 1)):
+        byte = dat[cell * 15 + 13]
+        if byte:
+            values.add(byte - 100)
+    return values
+
+
+def gradient_runs(dat):
+    """How many runs of one gradient the cells hold, unset cells left out."""
+    bytes_ = [dat[i + 13] for i in range(0, len(dat), 15)]
+    return sum(1 for i, b in enumerate(bytes_) if b and (i == 0 or bytes_[i - 1] != b))
+
+
+def check_labels(browser, label, words, stations, tunnels, dat):
+    """The whole line's labels: every station named above the profile, no two
+    names, gradients or tunnel labels running into each other, each tunnel
+    named with where it begins and ends, each station's kind named."""
+    names = shown(browser, "#station-names text", QUADS)
+    drawn = [n["text"] for n in names]
+    check(sorted(drawn) == sorted(s["name"] for s in stations),
+          f"{label}: every station named on the whole line's profile: "
+          f"{sorted(set(s['name'] for s in stations) - set(drawn))} missing")
+    check(not overlapping(names), f"{label}: station names overlap: {overlapping(names)[:3]}")
+    gradients = shown(browser, "#profile .grad-label", QUADS)
+    check(len(gradients) >= min(10, gradient_runs(dat)),
+          f"{label}: gradient labels on the whole line: {len(gradients)} of {gradient_runs(dat)} runs")
+    check(not overlapping(gradients), f"{label}: gradient labels overlap: {overlapping(gradients)[:3]}")
+    marks = [n["text"] for n in shown(browser, "#profile .tunnel-label")]
+    check(sorted(marks) == sorted(words["tunnel"].format(km(a), km(b)) for a, b in tunnels),
+          f"{label}: each tunnel named with where it begins and ends: {marks}, source {tunnels}")
+    cells = browser.evaluate("Array.from(document.querySelectorAll('#stations tbody tr'))"
+                             ".map(function (r) { return r.cells[1].textContent; })")
+    expected = [f"{words['kinds'][station_kind(s['kind'])]} ({s['kind']})" for s in stations]
+    check(cells == expected, f"{label}: the station table names each kind: {cells[:4]} "
+                             f"for {expected[:4]}")
+
+
+def station_kind(kind):
+    """What a kind code does in the grid: below 25 a stop (5, 6 without the
+    approach codes, 7, 8 with an extent of twice the length), else none."""
+    if kind >= 25:
+        return "through"
+    return {5: "bare", 6: "bare", 7: "wide", 8: "wide"}.get(kind, "stop")
+
+
+def check_input(browser, exe, label, words, case, dat_path, stations):
+    """Real input: a position typed into the box, the mouse over what is drawn
+    there; what the page tells is compared with the compiled files."""
+    dat = open(dat_path, "rb").read()
+    metre = case["object_at"]
+    jump(browser, km(metre))
+    a, b = metre - 2500, metre + 2500
+    inside = sum(1 for i in range(0, len(dat), 15)
+                 if dat[i] in KIND_NAMES and a <= (i // 15 - 1) * 50 <= b)
+    shown_range = text_of(browser, "#range")
+    check(shown_range == f"{km(a)} \u2013 {km(b)}  " + words["objects"].format(inside),
+          f"{label}: typing {km(metre)} shows {km(a)} to {km(b)} with its {inside} objects: "
+          f"{shown_range!r}")
+    labels = {n["text"] for n in shown(browser, "#profile .grad-label")}
+    values = {(f"+{v}" if v > 0 else str(v)) + "\u2030" for v in gradient_values(dat, a + 100, b - 100)}
+    check(values <= labels, f"{label}: every gradient from {km(a)} to {km(b)} labelled: "
+                            f"{sorted(values - labels)} missing from {sorted(labels)}")
+
+    # The mouse over the signals' lane at the cursor the jump drew.
+    cursor = shown(browser, "#profile .cursor-line")
+    lane = [n for n in shown(browser, "#profile .lane-label") if n["text"] == words["signals"]]
+    if check(cursor and lane, f"{label}: the cursor and the signals' lane are drawn"):
+        browser.mouse_move(cursor[0]["x"], lane[0]["y"])
+        tip = tooltip(browser)
+        cell = dump_at(exe, dat_path, metre)
+        values = ", ".join(str(cell[k]) for k in ("val_a", "val_b", "val_c", "val_d"))
+        check(words["cell"].format(cell["cell"]) in tip and f"{km(metre)} ({metre} m)" in tip and
+              words["values"].format(values) in tip,
+              f"{label}: the mouse on the signal at {metre} m tells cell {cell['cell']}, "
+              f"values {values}: {tip!r}")
+        # Down the cursor, over the speed limit's line: the speed of the files.
+        speed = dump_at(exe, dat_path, case["speed_at"])["speed_kmh"]
+        jump(browser, km(case["speed_at"]))
+        cursor = shown(browser, "#profile .cursor-line")[0]
+        told = ""
+        for y in range(int(cursor["y"]), int(cursor["y"]) + 300, 3):
+            browser.mouse_move(cursor["x"], y)
+            told = tooltip(browser)
+            if told.startswith(words["speed"].split("{")[0]):
+                break
+        check(told.startswith(words["speed"].format(speed)),
+              f"{label}: the mouse on the speed line at {case['speed_at']} m tells {speed} km/h: {told!r}")
+
+    # A station typed by name, and the mouse over its name.
+    station = next(s for s in stations if s["time"])
+    jump(browser, station["name"].lower())
+    name = [n for n in shown(browser, "#station-names text") if n["text"] == station["name"]]
+    if check(name, f"{label}: {station['name']} named after typing it"):
+        browser.mouse_move(name[0]["x"], name[0]["y"])
+        tip = tooltip(browser)
+        check(tip.startswith(station["name"] + " \u2013 " + words["kinds"][station_kind(station["kind"])])
+              and words["scheduled"].format(clock(station["time"])) in tip
+              and f"{station['from']} \u2013 {station['to']} m" in tip,
+              f"{label}: the mouse on {station['name']} tells its kind, extent and time: {tip!r}")
+
+
+def check_page(exe, case, screenshot=None):
+    label, folder, base, train = case["label"], case["folder"], case["base"], case["train"]
+    language = case.get("language", "en")
     words = WORDS[language]
     before = sorted(os.listdir(folder))
     page = os.path.join(folder, base + "_" + train + ".html")
-    result = run([exe, "view", "--dir", folder, "--base", base, "--train", train] + extra,
+    result = run([exe, "view", "--dir", folder, "--base", base, "--train", train] + case.get("extra", []),
                  env=ITALIAN if language == "it" else ENGLISH)
     if not check(result.returncode == 0, f"{label}: view exits 0, got {result.returncode}: "
                                          f"{result.stderr.decode()}"):
@@ -139,85 +343,58 @@ def check_page(exe, folder, base, train, extra, label, scenario_files, selftest,
     check(not re.search(r"(src|href)\s*=\s*[\"']?(https?:|//)", html, re.I) and
           "@import" not in html and "url(http" not in html,
           f"{label}: the page refers to nothing outside itself")
+    check(words["lang"] in html, f"{label}: {words['lang']}")
 
-    sim = open(os.path.join(scenario_files, base + "_" + train + ".sim"), "rb").read()
-    dat = open(os.path.join(scenario_files, base + "_" + train + ".dat"), "rb").read()
-    rows = table_rows(sim)
-    signs = {struct.unpack_from("<h", dat, i + 1)[0] for i in range(0, len(dat), 15) if dat[i] == 14}
-    stations = []
-    for r in range(1, 80):
-        if r in signs or not rows[r]:
-            break
-        stations.append(rows[r].decode("cp1252"))
+    files = case["files"]
+    sim = open(os.path.join(files, base + "_" + train + ".sim"), "rb").read()
+    dat_path = os.path.join(files, base + "_" + train + ".dat")
+    dat = open(dat_path, "rb").read()
+    stations = stations_of(sim, dat)
 
-    user_dir = tempfile.mkdtemp(prefix="view-chromium-")
-    try:
-        url = "file://" + page + "#selftest=" + selftest
-        dom = chromium(["--dump-dom", url], user_dir)
-        check(dom.returncode == 0, f"{label}: chromium --dump-dom exits 0")
-        text = dom.stdout.decode("utf-8", "replace")
-        errors = console_errors(dom.stderr)
+    with Browser(env=ENGLISH) as browser:
+        browser.open("file://" + page)
+        text = browser.evaluate("document.body.textContent")
+        for station in stations:
+            check(station["name"] in text, f"{label}: station {station['name']!r} in the page")
+        counts = text_of(browser, "#counts") or ""
+        for kind, count in grid_counts(dat).items():
+            check(f"{kind} {count}" in counts, f"{label}: '{kind} {count}' among the counts: {counts}")
+        check(words["stations"].format(len(stations)) in counts, f"{label}: station count: {counts}")
+        for word in words["shown"]:
+            check(word in text, f"{label}: {word!r} in the page")
+        status = text_of(browser, "#status")
+        check(status == case["status"], f"{label}: the status is {case['status']!r}: {status!r}")
+        badge = browser.evaluate("document.getElementById('status').className")
+        marks = shown(browser, "#profile .finding-mark.error")
+        check((badge, bool(marks)) == (("badge bad", True) if case.get("faulty") else ("badge ok", False)),
+              f"{label}: the badge is {badge!r}, {len(marks)} errors marked on the profile")
+        check(browser.evaluate("Number(document.getElementById('profile').getAttribute('data-drawn'))")
+              == sum(grid_counts(dat).values()), f"{label}: the whole line draws every object")
+        check_labels(browser, label, words, stations, case["tunnels"], dat)
+        if "object_at" in case:
+            check_input(browser, exe, label, words, case, dat_path, stations)
+        errors = browser.console_errors()
         check(not errors, f"{label}: no error in the page's console: {errors}")
-        probe = re.search(r'<pre id="probe"[^>]*>(.*?)</pre>', text, re.S)
-        if not check(probe, f"{label}: the page's script ran and wrote its probe"):
-            return
-        results = json.loads(probe.group(1).replace("&quot;", '"').replace("&amp;", "&")
-                             .replace("&lt;", "<").replace("&gt;", ">"))
-        check(results["errors"] == [], f"{label}: no script error: {results['errors']}")
-        for name in stations:
-            check(">" + name + "<" in text, f"{label}: station {name!r} in the rendered page")
-        counts = re.search(r'<span id="counts">(.*?)</span>', text)
-        if check(counts, f"{label}: the counts are shown"):
-            for kind, count in grid_counts(dat).items():
-                check(f"{kind} {count}" in counts.group(1),
-                      f"{label}: '{kind} {count}' among the counts: {counts.group(1)}")
-            check(words["stations"].format(len(stations)) in counts.group(1),
-                  f"{label}: station count")
-        check(words["lang"] in html, f"{label}: {words['lang']}")
-        for shown in words["shown"]:
-            check(shown in text, f"{label}: {shown!r} in the rendered page")
-        a, b, kind, cell = (int(v) for v in selftest.split(","))
-        zoom = results["zoom"]
-        check(abs(zoom["a"] - a) < 1 and abs(zoom["b"] - b) < 1, f"{label}: zoomTo gives {zoom}")
-        inside = sum(1 for i in range(0, len(dat), 15)
-                     if dat[i] in KIND_NAMES and a <= (i // 15 - 1) * 50 <= b)
-        check(zoom["drawn"] == inside,
-              f"{label}: after the zoom the {inside} objects in {a}..{b} m are drawn: {zoom['drawn']}")
-        check(results["whole"]["drawn"] == sum(grid_counts(dat).values()),
-              f"{label}: the whole line draws every object")
-        hover = results["hover"] or ""
-        check(words["cell"].format(cell) in hover and results["tooltipShown"] and results["hovered"] == 1,
-              f"{label}: hovering the object of cell {cell} shows it: {hover!r}")
-        check(abs((results["jump"]["a"] + results["jump"]["b"]) / 2 - (cell - 1) * 50) < 1,
-              f"{label}: typing the object's km centres the view there: {results['jump']}")
-        # What the page shows, without its script and style (which name every
-        # word the page can show).
-        body = re.sub(r"<(script|style)\b[^>]*>.*?</\1>", "", text, flags=re.S)
-        badge = re.search(r'<span class="badge[^"]*" id="status">([^<]+)</span>', body)
-        check(badge and badge.group(1).startswith(words["status"]),
-              f"{label}: the status is shown: {badge and badge.group(1)!r}")
 
         if screenshot:
-            shot = os.path.join(user_dir, "shot.png")
-            result = chromium(["--screenshot=" + shot, "file://" + page], user_dir)
-            check(not console_errors(result.stderr), f"{label}: no console error on screenshot")
-            if check(os.path.exists(shot), f"{label}: a screenshot was taken"):
-                width, height, step, pixels = png_pixels(open(shot, "rb").read())
-                colours, background = set(), 0
-                for row in pixels[::3]:
-                    for x in range(0, width * step, step * 3):
-                        colour = row[x:x + 3]
-                        colours.add(colour)
-                        background += colour in (b"\xff\xff\xff", b"\xf6\xf7\xf9")
-                total = len(pixels[::3]) * len(range(0, width * step, step * 3))
-                check(len(colours) > 50, f"{label}: the screenshot has many colours: {len(colours)}")
-                check(background < total * 0.9,
-                      f"{label}: the screenshot is not blank: {background} of {total} background")
-                if screenshot is not True:
-                    shutil.copy(shot, screenshot)
-        return body
-    finally:
-        shutil.rmtree(user_dir, ignore_errors=True)
+            whole = [n for n in shown(browser, "#controls button") if n["text"] == words["whole"]]
+            browser.click(whole[0]["x"], whole[0]["y"])
+            shot = os.path.join(browser.user_dir, "shot.png")
+            browser.screenshot(shot)
+            width, height, step, pixels = png_pixels(open(shot, "rb").read())
+            colours, background = set(), 0
+            for row in pixels[::3]:
+                for x in range(0, width * step, step * 3):
+                    colour = row[x:x + 3]
+                    colours.add(colour)
+                    background += colour in (b"\xff\xff\xff", b"\xf6\xf7\xf9")
+            total = len(pixels[::3]) * len(range(0, width * step, step * 3))
+            check(len(colours) > 50, f"{label}: the screenshot has many colours: {len(colours)}")
+            check(background < total * 0.9,
+                  f"{label}: the screenshot is not blank: {background} of {total} background")
+            if screenshot is not True:
+                shutil.copy(shot, screenshot)
+    return html
 
 
 def check_watch(exe, folder):
@@ -266,36 +443,36 @@ def main():
         check(run([exe, "build", "--dir", built, "--quiet"]).returncode == 0, "build of the built-in")
         check(run([exe, "export", "--dir", sources, "--quiet"]).returncode == 0, "export")
         shutil.copytree(os.path.join(HERE, "data", "view"), faulty)
+        builtin = {"folder": sources, "base": "Orvale_Varcona", "train": "593", "files": built,
+                   "tunnels": tunnels_of(sources, "Orvale_Varcona"),
+                   # The signal at 127000 m; a speed limit away from its changes.
+                   "object_at": 127000, "speed_at": 126000}
 
-        # The built-in scenario from its sources: the signal at 127000 m is in cell 2541.
+        # The built-in scenario from its sources.
         kept = {n: open(os.path.join(sources, n), "rb").read() for n in os.listdir(sources)}
-        check_page(exe, sources, "Orvale_Varcona", "593", [], "built-in sources", built,
-                   "120000,130000,1,2541", screenshot=copy)
+        check_page(exe, dict(builtin, label="built-in sources", status="compiles: status 0"),
+                   screenshot=copy)
         check(all(open(os.path.join(sources, n), "rb").read() == b for n, b in kept.items()),
               "the sources are kept unchanged")
         # Once more in Italian: the station names (the scenario's own bytes) and the
         # data are the same, the page's words Italian.
-        page = check_page(exe, sources, "Orvale_Varcona", "593", [], "built-in sources in Italian",
-                          built, "120000,130000,1,2541", language="it")
+        page = check_page(exe, dict(builtin, label="built-in sources in Italian", language="it",
+                                    status="si compila: codice di stato 0"))
         check(page is None or "compilato in memoria da Orvale_Varcona_linea.txt" in page,
               "Italian: the origin in Italian")
         # The same from its compiled files.
-        page = check_page(exe, built, "Orvale_Varcona", "593", ["--compiled"], "compiled files",
-                          built, "120000,130000,1,2541")
-        check(page is None or re.search(r'id="status">read from the scenario files<', page),
-              "compiled: origin shown")
+        check_page(exe, dict(builtin, label="compiled files", folder=built, extra=["--compiled"],
+                             status="read from the scenario files"))
 
         # A small faulty scenario: its status and finding are shown and marked.
         compiled = os.path.join(work, "faulty-compiled")
         shutil.copytree(faulty, compiled)
         run([exe, "compile", "--dir", compiled, "--base", "Lago", "--train", "7", "--quiet"])
-        page = check_page(exe, faulty, "Lago", "7", [], "faulty", compiled, "0,10000,1,181",
-                          screenshot=True)
-        if page is not None:
-            check("status 16 at 9000 m" in page and "Lago_7-.txt:13" in page,
-                  "faulty: the status with its source line is shown")
-            check(re.search(r'<[^>]+class="[^"]*\bfinding-mark\b', page) and
-                  'class="badge bad"' in page, "faulty: the fault is marked")
+        check_page(exe, {"label": "faulty", "folder": faulty, "base": "Lago", "train": "7",
+                                "files": compiled, "tunnels": tunnels_of(faulty, "Lago"),
+                                "status": "status 16 at 9000 m: the cell of a signal is not free "
+                                          "(Lago_7-.txt:13)",
+                                "object_at": 4000, "speed_at": 3000, "faulty": True}, screenshot=True)
         check_watch(exe, faulty)
     finally:
         shutil.rmtree(work, ignore_errors=True)

@@ -210,16 +210,16 @@ CheckReading read_going_on(FileSystem& files, const BuildOptions& options,
   BuildContext context(view, checking);
   reading.fatal = build_model(context);
   reading.diagnostics = std::move(context.state.diagnostics);
-  if (context.state.line_length) {
-    const TrainRun run = make_run(context.state.run_entries, *context.state.line_length);
-    std::vector<Diagnostic> found = run_findings(context.state.run_entries, run, options.language);
-    reading.diagnostics.insert(reading.diagnostics.end(), std::make_move_iterator(found.begin()),
-                               std::make_move_iterator(found.end()));
-  }
   reading.file_error = context.state.source_error;
   if (context.state.grid) reading.grid_last_index = context.state.grid->last_index();
   reading.status = context.state.status;
   if (reading.fatal) reading.fatal_finding = fatal_diagnostic(context, *reading.fatal);
+  if (context.state.line_length) {
+    reading.run = keep_run(std::move(context.state.run_entries), *context.state.line_length);
+    std::vector<Diagnostic> found = run_findings(reading.run->entries, reading.run->run, options.language);
+    reading.diagnostics.insert(reading.diagnostics.end(), std::make_move_iterator(found.begin()),
+                               std::make_move_iterator(found.end()));
+  }
   reading.line_file = bare_name(context.names.line_source);
   reading.train_file = bare_name(context.names.train_source);
   return reading;
@@ -230,6 +230,7 @@ CheckResult check_sources(FileSystem& files, const BuildOptions& options, CheckR
   result.diagnostics = std::move(reading.diagnostics);
   result.file_error = std::move(reading.file_error);
   result.grid_last_index = reading.grid_last_index;
+  result.run = std::move(reading.run);
   const bool errors_on_the_way = has_error(result.diagnostics);
   if (reading.fatal_finding) result.diagnostics.push_back(std::move(*reading.fatal_finding));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "files/file_system.h"
 #include "model/build_context.h"
 #include "model/diagnostic.h"
+#include "run/run_model.h"
 
 namespace scenario {
 
@@ -18,6 +20,9 @@ struct CheckResult {
   std::optional<std::int32_t> compile_fatal;  // its fatal stamping error (1250 or 1251), if any
   std::optional<std::string> file_error;  // a source that exists but could not be read
   std::int32_t grid_last_index = -1;      // of the grid the sources were read over; -1: none
+  /// The run of the train the findings were made from; null when the line
+  /// source gave no length.
+  std::shared_ptr<const KeptRun> run;
 };
 
 /// What a reading that goes on after every error found, before the
@@ -29,6 +34,7 @@ struct CheckReading {
   BuildStatus status;
   std::optional<std::string> file_error;
   std::int32_t grid_last_index = -1;
+  std::shared_ptr<const KeptRun> run;
   std::string line_file;   // the bare names of the sources read, for their order
   std::string train_file;
 };

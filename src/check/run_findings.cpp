@@ -21,9 +21,6 @@ std::string metres(std::int64_t value) {
   return text;
 }
 
-// Whole seconds, rounded up: a lower bound stays one.
-std::int64_t seconds_up(double seconds) { return static_cast<std::int64_t>(std::ceil(seconds - 1e-9)); }
-
 class Findings {
  public:
   explicit Findings(Language language) : language_(language) {}
@@ -152,7 +149,7 @@ void check_stretches(Findings& f, const RunEntries& entries, const TrainRun& run
             "accelerating or braking",
             {metres(stretch.distance), station_name(from), station_name(to),
              duration_text(stretch.scheduled), day_clock_text(*from.departure),
-             day_clock_text(*to.arrival), duration_text(seconds_up(*stretch.minimum))}));
+             day_clock_text(*to.arrival), duration_text(whole_seconds_up(*stretch.minimum))}));
     f.note(finding, entries.stations[from.entry].time_fields[0],
            trf(f.language(), "station {1} is due at {2} here",
                {station_name(from), day_clock_text(*from.departure)}));

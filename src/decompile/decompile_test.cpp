@@ -251,6 +251,10 @@ TEST(DecompileRoundTrip, GivesTheSameBytesWhereverTheCompileStopped) {
                   "stazione, 1000, 12, 200, 0, 0, 0, 1,1,0, 4,1,1, 30, 7,4,0, A\r\n")},
       {"a pre-warned restriction whose last value's low 16 bits are 0", 0,
        line_with(""), train_with("rallentamento, 3300, 60, 1500, 0, 1, 3276800\r\n")},
+      {"a signal of values 0 under a stop marker: only its approach codes show it", 0,
+       line_with(""),
+       train_with("segnale, 3450, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n"
+                  "stazione, 3400, 5, 700, 0, 0, 1, 0, 0, 6, 8, 8, 8, 58, 10, 58, 58, A\r\n")},
       {"restrictions near the start, with and without a warning board", 0,
        line_with(""),
        train_with("rallentamento, 1500, 30, 100, 0, 1, 0\r\nrallentamento, 1551, 40, 0, 2, 1, 45"

@@ -25,6 +25,12 @@ template <typename Explained>
 std::int64_t signal_types(const Recovery& state, std::int32_t c, const TrackCell& cell,
                           Explained explained);
 RecoveredEntry signal_entry(std::int32_t c, const TrackCell& cell, std::int64_t types);
+template <typename Explained>
+int unexplained_codes(const Recovery& state, std::int32_t c, std::int64_t types,
+                      Explained explained);
+bool explained_by_other(const Recovery& state,
+                        const std::vector<std::pair<std::size_t, std::int64_t>>& writers,
+                        std::size_t signal, std::int64_t at);
 
 // The order of the items (stations first, in their rows' order, then
 // signals) in which the last writer of every approach cell wrote the code
@@ -128,21 +134,37 @@ std::int64_t signal_types(const Recovery& state, std::int32_t c, const TrackCell
   int best_votes = -1;
   for (std::int64_t q : candidates) {
     if ((cell.val_d - q) % 2 != 0) continue;  // rapp × 10 is even
-    int votes = 0;
-    for (std::int64_t k = 1; k <= 4; ++k) {
-      const std::int64_t at = std::int64_t{c} - 2 * k;
-      if (state.grid.contains(at) &&
-          state.grid[static_cast<std::int32_t>(at)].approach == low8(q * 10 + k) &&
-          !explained(at)) {
-        ++votes;
-      }
-    }
+    const int votes = unexplained_codes(state, c, q, explained);
     if (votes > best_votes) {
       best_votes = votes;
       best = q;
     }
   }
   return best;
+}
+
+// How many approach codes a signal of those types in cell c writes that
+// the cells hold and no other entry can have written.
+template <typename Explained>
+int unexplained_codes(const Recovery& state, std::int32_t c, std::int64_t types,
+                      Explained explained) {
+  int count = 0;
+  for (const auto& [at, code] : signal_writes(state, c, types)) {
+    if (state.grid[static_cast<std::int32_t>(at)].approach == code && !explained(at)) ++count;
+  }
+  return count;
+}
+
+// Whether a writer of the cell other than the signal (a station, or
+// another signal) writes the code it holds.
+bool explained_by_other(const Recovery& state,
+                        const std::vector<std::pair<std::size_t, std::int64_t>>& writers,
+                        std::size_t signal, std::int64_t at) {
+  const std::int64_t held = state.grid[static_cast<std::int32_t>(at)].approach;
+  for (const auto& [writer, value] : writers) {
+    if (writer != signal && value == held) return true;
+  }
+  return false;
 }
 
 RecoveredEntry signal_entry(std::int32_t c, const TrackCell& cell, std::int64_t types) {
@@ -194,36 +216,25 @@ void recover_train_objects(Recovery& state) {
       state.station_writes.begin(),
       state.station_writes.begin() + static_cast<std::ptrdiff_t>(items.size()));
   const std::size_t station_count = items.size();
-  std::vector<std::pair<std::size_t, std::size_t>> before;  // (item, station item)
   struct SignalCell {
     std::int32_t c;
     TrackCell cell;
   };
   std::vector<SignalCell> signals;
+  std::vector<std::int32_t> bare_markers;  // stop markers with nothing else in the cell
   for (std::int32_t c = 0; c <= state.n; ++c) {
-    const bool under = under_stop_marker(state, c) == Under::signal;
-    if (state.grid[c].kind != cell_kind::kSignal && !under) continue;
-    TrackCell cell = state.grid[c];
-    if (under) {
-      cell.val_a = 0;
-      // The signal comes before every station whose stop marker covers
-      // it: the marker's row names the last of them, which may be one
-      // whose record stopped the reading.
-      for (std::size_t j = 0; j < station_count; ++j) {
-        const TableRow& station =
-            state.row(static_cast<std::int32_t>(j) + table_row::kFirstStation);
-        if (station.kind < 25 && std::int64_t{station.num_b} / 50 - 1 == c) {
-          before.emplace_back(items.size() + signals.size(), j);
-        }
-      }
+    const Under under = under_stop_marker(state, c);
+    if (state.grid[c].kind == cell_kind::kStopMarker && under == Under::nothing) {
+      bare_markers.push_back(c);
     }
+    if (state.grid[c].kind != cell_kind::kSignal && under != Under::signal) continue;
+    TrackCell cell = state.grid[c];
+    if (under == Under::signal) cell.val_a = 0;
     signals.push_back({c, cell});
   }
-  // Each signal's 3 × sx + dx, first from its own `val_d`, then once more
-  // with the approach codes no other entry can have written.
-  std::vector<std::int64_t> types(signals.size());
-  for (std::size_t i = 0; i < signals.size(); ++i) types[i] = plain_types(signals[i].cell);
-  for (int pass = 0; pass < 2; ++pass) {
+  // The approach codes each entry writes, per cell: (signal, code), a
+  // station's as no signal.
+  auto codes_written = [&](const std::vector<std::int64_t>& types) {
     std::map<std::int64_t, std::vector<std::pair<std::size_t, std::int64_t>>> codes;
     for (std::size_t i = 0; i < station_count; ++i) {
       for (const auto& [cell, value] : writes[i]) codes[cell].emplace_back(SIZE_MAX, value);
@@ -233,17 +244,61 @@ void recover_train_objects(Recovery& state) {
         codes[cell].emplace_back(i, value);
       }
     }
+    return codes;
+  };
+  // Each signal's 3 × sx + dx, first from its own `val_d`, then once more
+  // with the approach codes no other entry can have written.
+  std::vector<std::int64_t> types(signals.size());
+  for (std::size_t i = 0; i < signals.size(); ++i) types[i] = plain_types(signals[i].cell);
+  for (int pass = 0; pass < 2; ++pass) {
+    auto codes = codes_written(types);
     std::vector<std::int64_t> chosen(signals.size());
     for (std::size_t i = 0; i < signals.size(); ++i) {
       chosen[i] = signal_types(state, signals[i].c, signals[i].cell, [&](std::int64_t at) {
-        const std::int64_t held = state.grid[static_cast<std::int32_t>(at)].approach;
-        for (const auto& [writer, value] : codes[at]) {
-          if (writer != i && value == held) return true;
-        }
-        return false;
+        return explained_by_other(state, codes[at], i, at);
       });
     }
     types = std::move(chosen);
+  }
+  // A signal whose values are all 0 under a stop marker leaves a cell like
+  // a marker over an empty one: its approach codes alone show it, where no
+  // other entry can have written them (a code 0 may be one nothing wrote).
+  {
+    auto codes = codes_written(types);
+    std::vector<SignalCell> found;
+    std::vector<std::int64_t> found_types;
+    for (const std::int32_t c : bare_markers) {
+      TrackCell cell = state.grid[c];
+      cell.val_a = 0;
+      auto explained = [&](std::int64_t at) {
+        return state.grid[static_cast<std::int32_t>(at)].approach == 0 ||
+               explained_by_other(state, codes[at], SIZE_MAX, at);
+      };
+      const std::int64_t q = signal_types(state, c, cell, explained);
+      if (unexplained_codes(state, c, q, explained) == 0) continue;
+      found.push_back({c, cell});
+      found_types.push_back(q);
+    }
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      const auto at = std::lower_bound(
+          signals.begin(), signals.end(), found[k].c,
+          [](const SignalCell& signal, std::int32_t c) { return signal.c < c; });
+      types.insert(types.begin() + (at - signals.begin()), found_types[k]);
+      signals.insert(at, found[k]);
+    }
+  }
+  // A signal under a stop marker comes before every station whose marker
+  // covers it: the marker's row names the last of them, which may be one
+  // whose record stopped the reading.
+  std::vector<std::pair<std::size_t, std::size_t>> before;  // (item, station item)
+  for (std::size_t i = 0; i < signals.size(); ++i) {
+    if (state.grid[signals[i].c].kind != cell_kind::kStopMarker) continue;
+    for (std::size_t j = 0; j < station_count; ++j) {
+      const TableRow& station = state.row(static_cast<std::int32_t>(j) + table_row::kFirstStation);
+      if (station.kind < 25 && std::int64_t{station.num_b} / 50 - 1 == signals[i].c) {
+        before.emplace_back(station_count + i, j);
+      }
+    }
   }
   for (std::size_t i = 0; i < signals.size(); ++i) {
     items.push_back(signal_entry(signals[i].c, signals[i].cell, types[i]));

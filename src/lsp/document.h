@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,8 @@
 #include "sources/keywords.h"
 
 namespace scenario {
+
+struct KeptRun;
 
 /// What a source's file name says: which source it is, of which scenario.
 struct SourceName {
@@ -51,6 +54,9 @@ struct Document {
   EncodedText encoded;                  // `text` as the source is stored
   SourceEntries entries;                // of `encoded.bytes`
   std::vector<Diagnostic> findings;     // the last ones published for it
+  /// Of a train source: the run of the train its last check made, for the
+  /// hover of a station; null when the check made none.
+  std::shared_ptr<const KeptRun> run;
 
   /// Takes a new text: lines, bytes and entries follow it.
   void set_text(std::string new_text, const Cp1252Encoder& encoder);

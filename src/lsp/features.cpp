@@ -8,6 +8,7 @@
 #include "format/format_source.h"
 #include "language/translate.h"
 #include "lsp/findings.h"
+#include "lsp/run_hover.h"
 #include "lsp/value_info.h"
 #include "model/meanings.h"
 #include "output/cp1252.h"
@@ -228,6 +229,11 @@ nlohmann::json hover(const Document& document, std::int32_t line, std::int32_t c
       if (!within(value, line, column)) continue;
       parts.push_back(value_hover(*entry, index, grid, language));
       range = document.range(line, value.column, value.end_column, encoding);
+    }
+    // A station of the train: its place in the run the last check made.
+    if (entry->keyword->entry == E::station && document.run != nullptr) {
+      std::string run = station_run_hover(*document.run, entry->key.line, language);
+      if (!run.empty()) parts.push_back(std::move(run));
     }
   }
   for (const Diagnostic& finding : document.findings) {

@@ -168,7 +168,10 @@ void Workspace::check_pair(const std::string& folder, const std::string& base,
   const std::string train_file = base + "_" + train + "-.txt";
   const bool line_is_open = open_source(folder, line_file) != nullptr;
   if (line != nullptr) line->findings.clear();
-  if (train_document != nullptr) train_document->findings.clear();
+  if (train_document != nullptr) {
+    train_document->findings.clear();
+    train_document->run = std::move(result.run);
+  }
   for (Diagnostic& finding : result.diagnostics) {
     const bool on_line = finding.where && finding.where->file == line_file;
     if (on_line && line != nullptr) {

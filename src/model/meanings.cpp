@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "language/translate.h"
 #include "model/rounding.h"
 
 namespace scenario {
@@ -24,6 +25,24 @@ bool holds_text_alone(const TableRow& row) {
 }
 
 }  // namespace
+
+StationKind station_kind(std::uint8_t kind) {
+  constexpr std::uint8_t kFirstRunThrough = 25;
+  if (kind >= kFirstRunThrough) return StationKind::run_through;
+  if (kind == 5 || kind == 6) return StationKind::stop_without_approach;
+  if (kind == 7 || kind == 8) return StationKind::stop_wide;
+  return StationKind::stop;
+}
+
+const char* station_kind_name(StationKind kind) {
+  switch (kind) {
+    case StationKind::stop: return N_("stop");
+    case StationKind::stop_without_approach: return N_("stop without approach codes");
+    case StationKind::stop_wide: return N_("stop, extent twice the length");
+    case StationKind::run_through: return N_("runs through");
+  }
+  return "";
+}
 
 int speed_kmh(std::uint8_t speed_limit) { return int{speed_limit} * kSpeedStep; }
 

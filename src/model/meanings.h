@@ -39,6 +39,23 @@ std::uint8_t stored_gradient(std::int64_t permille);
 /// since midnight; hours past 23 are kept.
 std::int64_t start_clock_seconds(const RecordTable& table);
 
+/// What a station's kind code does in the grid, by the train reader's rule:
+/// a code below 25 gives the station a stop marker and, but for 5 and 6,
+/// approach cells; 5 and 6 reach from the full length before the position to
+/// 150 m after it, 7 and 8 the full length on both sides. Whatever else the
+/// code means is the simulator's.
+enum class StationKind : std::uint8_t {
+  stop,                   // 0 to 4, 9 to 24
+  stop_without_approach,  // 5, 6
+  stop_wide,              // 7, 8
+  run_through,            // 25 and above: no stop marker
+};
+
+StationKind station_kind(std::uint8_t kind);
+
+/// The kind's name for a person, in English (marked for the catalogue).
+const char* station_kind_name(StationKind kind);
+
 /// The left and right speed a maximum-speed indicator board's value holds.
 struct SpeedPair {
   int left_kmh = 0;

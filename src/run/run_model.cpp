@@ -1,6 +1,7 @@
 #include "run/run_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -138,6 +139,12 @@ std::string duration_text(std::int64_t seconds) {
   return result;
 }
 
+std::int64_t whole_seconds_up(double seconds) {
+  // The tolerance keeps a sum of exact parts (12000 m at 120 km/h) from
+  // rounding up by one for the last bit of a double.
+  return static_cast<std::int64_t>(std::ceil(seconds - 1e-9));
+}
+
 std::int32_t TrainRun::speed_at(std::int64_t metre) const {
   const auto holds = std::upper_bound(
       speeds.begin(), speeds.end(), metre,
@@ -204,6 +211,13 @@ TrainRun make_run(const RunEntries& entries, std::int64_t line_length) {
     before = i;
   }
   return run;
+}
+
+std::shared_ptr<const KeptRun> keep_run(RunEntries entries, std::int64_t line_length) {
+  auto kept = std::make_shared<KeptRun>();
+  kept->entries = std::move(entries);
+  kept->run = make_run(kept->entries, line_length);
+  return kept;
 }
 
 }  // namespace scenario

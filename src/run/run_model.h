@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ std::string day_clock_text(std::int64_t seconds);
 
 /// "2 min 05 s", "45 s", "1 h 02 min 00 s" of a duration in whole seconds.
 std::string duration_text(std::int64_t seconds);
+
+/// A least running time in whole seconds, rounded up: a lower bound stays one.
+std::int64_t whole_seconds_up(double seconds);
 
 /// The train's speed in force over [from, to): the least of the speed limit
 /// and of every restriction over it. 0 where nothing lets the train run.
@@ -79,5 +83,15 @@ struct TrainRun {
 
 /// The run the entries describe over a line of `line_length` metres.
 TrainRun make_run(const RunEntries& entries, std::int64_t line_length);
+
+/// A reading's entries and the run made from them, kept together for a
+/// later look (the editor's hover): the run's stations point into the entries.
+struct KeptRun {
+  RunEntries entries;
+  TrainRun run;
+};
+
+/// Takes the entries and makes their run over a line of `line_length` metres.
+std::shared_ptr<const KeptRun> keep_run(RunEntries entries, std::int64_t line_length);
 
 }  // namespace scenario

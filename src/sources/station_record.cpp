@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "language/translate.h"
+#include "model/meanings.h"
 #include "model/rounding.h"
 
 namespace scenario {
@@ -11,13 +12,6 @@ namespace {
 constexpr std::int32_t kFirstMarkableCell = 2;  // cells 0 and 1 carry no station marks
 constexpr std::int32_t kMinimumGap = 350;       // metres between two stations' extents
 constexpr std::int32_t kLongStation = 600;      // shorter stations lose `byte_d`
-constexpr std::int32_t kFirstStopKind = 25;     // kinds below this have a stop marker
-
-bool has_stop_marker(std::uint8_t kind) { return kind < kFirstStopKind; }
-
-bool has_approach_cells(std::uint8_t kind) {
-  return has_stop_marker(kind) && kind != 5 && kind != 6;
-}
 
 std::string metres(std::int64_t value) {
   std::string text = std::to_string(value);
@@ -74,10 +68,11 @@ bool read_station_details(FieldReader& fields, TableRow& row, StationReport* rep
 StationPlace station_place(std::int64_t position, std::uint8_t kind, std::int64_t length,
                            bool end_extension) {
   StationPlace place;
-  if (kind == 5 || kind == 6) {
+  const StationKind what = station_kind(kind);
+  if (what == StationKind::stop_without_approach) {
     place.start = position - length;
     place.end = position + 150;
-  } else if (kind == 7 || kind == 8) {
+  } else if (what == StationKind::stop_wide) {
     place.start = position - length;
     place.end = position + length;
   } else {
@@ -87,8 +82,8 @@ StationPlace station_place(std::int64_t position, std::uint8_t kind, std::int64_
   // The stop marker is the cell just before the cell that begins at the end
   // of the extent; the approach cells are the four before it.
   place.stop_cell = place.end / 50 - 1;
-  place.stop_marker = has_stop_marker(kind);
-  place.approach_cells = has_approach_cells(kind);
+  place.stop_marker = what != StationKind::run_through;
+  place.approach_cells = what == StationKind::stop || what == StationKind::stop_wide;
   return place;
 }
 

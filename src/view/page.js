@@ -209,7 +209,7 @@
   var stationBody = html("tbody");
   data.stations.forEach(function (s) {
     var row = html("tr");
-    [s.name, String(s.kind), km(s.at), s.from + " \u2013 " + s.to + " m", clock(s.time),
+    [s.name, s.kindName + " (" + s.kind + ")", km(s.at), s.from + " \u2013 " + s.to + " m", clock(s.time),
      s.stand ? s.stand + " s" : "", s.src || T("row {1}", s.row)].forEach(function (text, i) {
       row.appendChild(html("td", i >= 2 && i <= 5 ? { "class": "num" } : {}, text));
     });
@@ -222,8 +222,6 @@
 
   var tooltip = html("div", { id: "tooltip" });
   document.body.appendChild(tooltip);
-  var probe = html("pre", { id: "probe" });
-  document.body.appendChild(probe);
 
   // --- The window of the km axis ---------------------------------------------
   var view = { a: 0, b: fullEnd };
@@ -237,7 +235,7 @@
     view.a = a;
     view.b = a + span;
     draw();
-    if (history.replaceState && !/selftest/.test(location.hash)) {
+    if (history.replaceState) {
       history.replaceState(null, "", "#view=" + Math.round(view.a) + "," + Math.round(view.b) +
                            location.hash.replace(/^#view=\d+,\d+/, "").replace(/^#.*/, ""));
     }
@@ -462,14 +460,95 @@
   }
 
   // --- The profile -------------------------------------------------------------
+  // The widths of text nodes in the drawing's units, measured together (one
+  // layout of the page for all of them).
+  function textWidths(nodes) {
+    var group = el("g", { visibility: "hidden" });
+    nodes.forEach(function (node) { group.appendChild(node); });
+    profile.appendChild(group);
+    var widths = nodes.map(function (node) {
+      try { return node.getComputedTextLength(); } catch (e) { return node.textContent.length * 6; }
+    });
+    profile.removeChild(group);
+    nodes.forEach(function (node) { group.removeChild(node); });
+    return widths;
+  }
+  function measure(items) {
+    textWidths(items.map(function (item) { return item.node; })).forEach(function (w, i) {
+      items[i].width = w;
+    });
+  }
+  // Labels along one axis that must not overlap: each item {x, width, weight}
+  // takes the first of `rows` where it runs into no label placed before it,
+  // the heavier items first; an item with no room is left out (its drawing
+  // still tells it on hover). Returns the row of each item, or -1.
+  function placeInRows(items, rows, left, right) {
+    var taken = [];
+    for (var r = 0; r < rows; r++) taken.push([]);
+    var order = items.map(function (item, i) { return i; });
+    order.sort(function (i, j) { return items[j].weight - items[i].weight || items[i].x - items[j].x; });
+    var placed = items.map(function () { return -1; });
+    order.forEach(function (i) {
+      var item = items[i];
+      item.x = Math.max(left, Math.min(item.x, right - item.width));
+      for (var r = 0; r < rows; r++) {
+        var free = taken[r].every(function (t) { return item.x + item.width + 4 <= t[0] || item.x >= t[1] + 4; });
+        if (free) {
+          taken[r].push([item.x, item.x + item.width]);
+          placed[i] = r;
+          return;
+        }
+      }
+    });
+    return placed;
+  }
+  // Slanted names above the profile, one per station: each stands over its
+  // station or, where stations crowd, is moved aside along a leader line;
+  // where even that leaves no room every second one is left out, the first
+  // and the last kept. Returns the x of each name, or null where left out.
+  var SLANT = 45, NAME_GAP = 18;
+  function spreadNames(xs, limits, left) {
+    for (var every = 1; every <= xs.length; every++) {
+      var keep = xs.map(function (x, i) { return i % every === 0 || i === xs.length - 1; });
+      var at = xs.map(function (x) { return x; });
+      var kept = [];
+      keep.forEach(function (k, i) { if (k) kept.push(i); });
+      for (var pass = 0; pass < 3; pass++) {
+        for (var f = 0; f < kept.length; f++) {
+          at[kept[f]] = Math.max(at[kept[f]], f ? at[kept[f - 1]] + NAME_GAP : left);
+        }
+        for (var g = kept.length - 1; g >= 0; g--) {
+          at[kept[g]] = Math.min(at[kept[g]], limits[kept[g]],
+                                 g + 1 < kept.length ? at[kept[g + 1]] - NAME_GAP : Infinity);
+        }
+      }
+      var fits = kept.every(function (i, f) {
+        return at[i] >= left - 0.5 && at[i] <= limits[i] + 0.5 &&
+               (f === 0 || at[i] - at[kept[f - 1]] >= NAME_GAP - 0.5);
+      });
+      if (fits) return at.map(function (x, i) { return keep[i] ? x : null; });
+    }
+    return xs.map(function () { return null; });
+  }
+
   function drawProfile() {
     profile.textContent = "";
-    var W = geometry.width, H = 470, L = geometry.left, R = W - geometry.right;
-    profile.setAttribute("viewBox", "0 0 " + W + " " + H);
+    var W = geometry.width, L = geometry.left, R = W - geometry.right;
     var a = view.a, b = view.b;
     function X(m) { return L + (m - a) / (b - a) * (R - L); }
-    var laneTop = 22, laneH = 24;
-    var elevTop = laneTop + LANES.length * laneH + 10, elevBottom = elevTop + 150;
+
+    // The band of the station names: as high as the longest slanted name needs.
+    var named = data.stations.filter(function (s) { return s.at >= a && s.at <= b; });
+    var nameWidths = textWidths(named.map(function (s) {
+      return el("text", { "class": "station-name" }, s.name);
+    }));
+    var cosine = Math.cos(SLANT * Math.PI / 180);
+    var TOP = Math.round(Math.min(130, Math.max(16, Math.max.apply(null, [0].concat(nameWidths)) *
+                                               cosine + 20)));
+    var H = TOP + 474;
+    profile.setAttribute("viewBox", "0 0 " + W + " " + H);
+    var laneTop = TOP + 20, laneH = 24;
+    var elevTop = laneTop + LANES.length * laneH + 28, elevBottom = elevTop + 150;
     var speedTop = elevBottom + 22, speedBottom = H - 30;
 
     var defs = el("clipPath", { id: "inside" });
@@ -481,43 +560,70 @@
     var step = tickStep(b - a, 10);
     var axis = el("g", { "class": "axis" });
     for (var m = Math.ceil(a / step) * step; m <= b; m += step) {
-      axis.appendChild(el("line", { x1: X(m), x2: X(m), y1: 14, y2: H - 22 }));
+      axis.appendChild(el("line", { x1: X(m), x2: X(m), y1: TOP, y2: H - 22 }));
       axis.appendChild(el("text", { x: X(m), y: H - 8, "text-anchor": "middle" },
           step >= 1000 ? "km " + Math.round(m / 1000 * 10) / 10 : km(m)));
     }
     profile.appendChild(axis);
     if (lineEnd < b) {
-      body.appendChild(el("rect", { x: X(lineEnd), y: 14, width: Math.max(0, X(b) - X(lineEnd)),
-                                    height: H - 36, fill: "#eef0f3" }));
+      body.appendChild(el("rect", { x: X(lineEnd), y: TOP, width: Math.max(0, X(b) - X(lineEnd)),
+                                    height: H - 22 - TOP, fill: "#eef0f3" }));
     }
 
-    // Stations: a band over their extent, the name where it does not run into the last one.
-    var nameEnd = -Infinity;
+    // Stations: a band over their extent, and their names above the profile.
+    function stationTip(s) {
+      return s.name + " \u2013 " + s.kindName + " " + T("(kind {1})", s.kind) + "\n" +
+          T("{1}, extent {2} \u2013 {3} m", km(s.at), s.from, s.to) +
+          (s.time ? "\n" + T("scheduled {1}", clock(s.time)) : "") +
+          (s.stand ? T(", stands {1} s", s.stand) : "") +
+          "\n" + T("source {1}", s.src || T("row {1}", s.row));
+    }
     data.stations.forEach(function (s) {
       if (s.to < a || s.from > b) return;
-      var g = el("g", { "data-tip": s.name + " " + T("(kind {1})", s.kind) + "\n" +
-                                    T("{1}, extent {2} \u2013 {3} m", km(s.at), s.from, s.to) +
-                                    (s.time ? "\n" + T("scheduled {1}", clock(s.time)) : "") +
-                                    (s.stand ? T(", stands {1} s", s.stand) : "") +
-                                    "\n" + T("source {1}", s.src || T("row {1}", s.row)) });
-      g.appendChild(el("rect", { x: X(s.from), y: 14, width: Math.max(2, X(s.to) - X(s.from)),
-                                 height: H - 36, "class": "station-band" }));
-      if (X(s.at) > nameEnd) {
-        g.appendChild(el("text", { x: X(s.at) + 2, y: 12, "class": "station-name" }, s.name));
-        nameEnd = X(s.at) + 2 + s.name.length * 6.2 + 6;
-      }
+      var g = el("g", { "data-tip": stationTip(s) });
+      g.appendChild(el("rect", { x: X(s.from), y: TOP, width: Math.max(2, X(s.to) - X(s.from)),
+                                 height: H - 22 - TOP, "class": "station-band" }));
       body.appendChild(g);
     });
+    var nameAt = spreadNames(named.map(function (s) { return X(s.at); }),
+                             nameWidths.map(function (w) { return W - 4 - w * cosine; }), 4);
+    var names = el("g", { id: "station-names" });
+    named.forEach(function (s, i) {
+      if (nameAt[i] === null) return;
+      var x = X(s.at), nx = nameAt[i];
+      var g = el("g", { "class": "station-label", "data-tip": stationTip(s) });
+      g.appendChild(el("path", { d: "M" + x.toFixed(1) + "," + TOP + " L" + x.toFixed(1) + "," + (TOP - 4) +
+                                    " L" + nx.toFixed(1) + "," + (TOP - 10), "class": "station-leader" }));
+      g.appendChild(el("text", { x: nx.toFixed(1), y: TOP - 12, "class": "station-name",
+                                 transform: "rotate(-" + SLANT + " " + nx.toFixed(1) + " " + (TOP - 12) + ")" },
+                       s.name));
+      names.appendChild(g);
+    });
+    profile.appendChild(names);
 
-    // Tunnels over the elevation.
+    // Tunnels over the elevation, each named with where it begins and ends.
+    var tunnelLabels = [];
     data.tunnels.forEach(function (t) {
       var from = t.from * CELL, to = (t.to + 1) * CELL;
       if (to < a || from > b) return;
+      var tip = T("tunnel, type {1}", t.type) + "\n" + km(from) + " \u2013 " + km(to) +
+                T(", {1} m long", to - from) + "\n" +
+                (t.src ? T("source {1}", t.src) : T("cells {1} \u2013 {2}", t.from, t.to));
       body.appendChild(el("rect", { x: X(from), y: elevTop - 6, width: Math.max(2, X(to) - X(from)),
-                                    height: 5, "class": "tunnel",
-                                    "data-tip": T("tunnel, type {1}", t.type) + "\n" + km(from) + " \u2013 " +
-                                    km(to) + "\n" + (t.src ? T("source {1}", t.src)
-                                                           : T("cells {1} \u2013 {2}", t.from, t.to)) }));
+                                    height: 5, "class": "tunnel", "data-tip": tip }));
+      var label = el("text", { "class": "tunnel-label", "data-tip": tip },
+                     T("tunnel {1} \u2013 {2}", km(from), km(to)));
+      tunnelLabels.push({ node: label, x: (X(from) + X(to)) / 2, weight: to - from });
+    });
+
+    measure(tunnelLabels);
+    tunnelLabels.forEach(function (t) { t.x -= t.width / 2; });
+    placeInRows(tunnelLabels, 2, L, R).forEach(function (row, i) {
+      if (row < 0) return;
+      var t = tunnelLabels[i];
+      t.node.setAttribute("x", t.x.toFixed(1));
+      t.node.setAttribute("y", elevTop - 9 - row * 12);
+      body.appendChild(t.node);
     });
 
     // Elevation, sampled at most twice a pixel.
@@ -538,8 +644,9 @@
         Math.round(lo) + " m"));
     profile.appendChild(el("text", { x: 4, y: (elevTop + elevBottom) / 2, "class": "lane-label" },
         T("height")));
-    // Gradient values at their changes, where there is room for them.
-    var lastLabel = -Infinity;
+    // Gradient values at their changes, on two rows; where they crowd, the
+    // values of the longest runs.
+    var gradientLabels = [];
     data.gradient.forEach(function (run, i) {
       if (run[1] === null) return;
       var to = i + 1 < data.gradient.length ? data.gradient[i + 1][0] : cells;
@@ -550,11 +657,17 @@
       body.appendChild(el("rect", { x: X(from), y: elevBottom - 4, width: Math.max(1, X(end) - X(from)),
                                     height: 4, fill: run[1] > 0 ? "#c98b4a" : run[1] < 0 ? "#6f9bd1" : "#c9cfd6",
                                     "data-tip": tip }));
-      if (x - lastLabel > 34) {
-        body.appendChild(el("text", { x: x + 2, y: elevBottom - 7, "class": "grad-label" },
-            (run[1] > 0 ? "+" : "") + run[1] + "\u2030"));
-        lastLabel = x;
-      }
+      var label = el("text", { "class": "grad-label", "data-tip": tip },
+                     (run[1] > 0 ? "+" : "") + run[1] + "\u2030");
+      gradientLabels.push({ node: label, x: x + 2, weight: Math.min(end, b) - Math.max(from, a) });
+    });
+    measure(gradientLabels);
+    placeInRows(gradientLabels, 2, L, R).forEach(function (row, i) {
+      if (row < 0) return;
+      var g = gradientLabels[i];
+      g.node.setAttribute("x", g.x.toFixed(1));
+      g.node.setAttribute("y", elevBottom - 7 - row * 12);
+      body.appendChild(g.node);
     });
 
     // Speed limit (the train's, from the cells) and the restrictions.
@@ -638,15 +751,17 @@
     marks.forEach(function (f) {
       if (f.position < a || f.position > b) return;
       var x = X(f.position);
-      body.appendChild(el("polygon", { points: x + ",16 " + (x + 7) + ",4 " + (x - 7) + ",4",
+      body.appendChild(el("polygon", { points: x + "," + (TOP + 14) + " " + (x + 7) + "," + (TOP + 2) +
+                                                " " + (x - 7) + "," + (TOP + 2),
                                        "class": "finding-mark " + f.severity,
                                        "data-tip": f.severity + ": " + f.message +
                                        (f.file ? "\n" + f.file + ":" + f.line : "") }));
-      body.appendChild(el("line", { x1: x, x2: x, y1: 16, y2: H - 22, stroke: "#c0262d",
-                                    "stroke-width": 1, opacity: 0.5 }));
+      body.appendChild(el("line", { x1: x, x2: x, y1: TOP + 14, y2: H - 22, stroke: "#c0262d",
+                                    "stroke-width": 1, opacity: 0.5,
+                                    "class": "finding-line" }));
     });
     if (cursorAt !== null && cursorAt >= a && cursorAt <= b) {
-      body.appendChild(el("line", { x1: X(cursorAt), x2: X(cursorAt), y1: 14, y2: H - 22,
+      body.appendChild(el("line", { x1: X(cursorAt), x2: X(cursorAt), y1: TOP, y2: H - 22,
                                     "class": "cursor-line" }));
     }
     profile.appendChild(body);
@@ -679,35 +794,11 @@
 
   var start = /#view=(\d+),(\d+)/.exec(location.hash);
   if (start) showRange(Number(start[1]), Number(start[2])); else showRange(0, fullEnd);
-  var readyAt = performance.now();
   // "#view=A,B&hover=KIND:CELL" opens with that object's values shown.
   var hoverAsked = /hover=(\d+):(\d+)/.exec(location.hash);
   if (hoverAsked) {
     var asked = window.scenarioView.find(Number(hoverAsked[1]), Number(hoverAsked[2]));
     if (asked !== null) hover(asked);
-  }
-
-  // A test asks through the address: #selftest=A,B,KIND,CELL zooms to A..B and
-  // hovers the object of KIND in CELL, and writes what it saw into #probe.
-  var selftest = /#selftest=(\d+),(\d+),(\d+),(\d+)/.exec(location.hash);
-  if (selftest) {
-    // Time from the start of the page's loading to the first drawing done.
-    var result = { readyMs: Math.round(readyAt) };
-    try {
-      result.whole = { drawn: Number(profile.getAttribute("data-drawn")) };
-      result.zoom = window.scenarioView.zoomTo(Number(selftest[1]), Number(selftest[2]));
-      var id = window.scenarioView.find(Number(selftest[3]), Number(selftest[4]));
-      result.hover = id === null ? null : window.scenarioView.hover(id);
-      result.hovered = profile.querySelectorAll(".hovered").length;
-      result.tooltipShown = tooltip.style.display === "block";
-      // Typed as an author would: "km 127+000".
-      window.scenarioView.zoomTo(Number(selftest[1]), Number(selftest[1]) + 2000);
-      result.jump = window.scenarioView.jumpTo(parsePosition(km((Number(selftest[4]) - 1) * CELL)));
-    } catch (e) {
-      errors.push(String(e));
-    }
-    result.errors = errors;
-    probe.textContent = JSON.stringify(result);
   }
 
   // In watch mode the compiler writes this file again after each save.

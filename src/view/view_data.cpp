@@ -188,7 +188,9 @@ std::string view_data_json(const ViewInput& input) {
     if (i != 0) out += ',';
     out += cat("{\"row\":", rows[i], ",\"name\":");
     json_string(out, cp1252_to_utf8(row.text));
-    out += cat(",\"kind\":", row.kind, ",\"from\":", row.num_a, ",\"to\":", row.num_b,
+    out += cat(",\"kind\":", row.kind, ",\"kindName\":");
+    json_string(out, tr(input.language, station_kind_name(station_kind(row.kind))));
+    out += cat(",\"from\":", row.num_a, ",\"to\":", row.num_b,
                ",\"at\":", row.num_c, ",\"time\":", row.num_d, ",\"stand\":", row.byte_b);
     const auto stop = stop_cells.find(rows[i]);
     out += ",\"stop\":" + (stop != stop_cells.end() ? number_text(stop->second) : std::string("null"));

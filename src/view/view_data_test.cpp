@@ -64,6 +64,32 @@ TEST_F(ViewData, GivesTheLineItsObjectsAndItsStations) {
   EXPECT_TRUE(d["status"].is_null());
 }
 
+TEST_F(ViewData, NamesEachStationKindByWhatItDoesInTheGrid) {
+  const struct {
+    std::uint8_t kind;
+    const char* english;
+    const char* italian;
+  } cases[] = {
+      {0, "stop", "fermata"},
+      {4, "stop", "fermata"},
+      {5, "stop without approach codes", "fermata senza codici di avvicinamento"},
+      {6, "stop without approach codes", "fermata senza codici di avvicinamento"},
+      {7, "stop, extent twice the length", "fermata, estesa per il doppio della lunghezza"},
+      {8, "stop, extent twice the length", "fermata, estesa per il doppio della lunghezza"},
+      {9, "stop", "fermata"},
+      {24, "stop", "fermata"},
+      {25, "runs through", "transito"},
+      {255, "runs through", "transito"},
+  };
+  for (const auto& c : cases) {
+    input_.table.rows[1].kind = c.kind;
+    input_.language = Language::english;
+    EXPECT_EQ(data()["stations"][0]["kindName"], c.english) << int{c.kind};
+    input_.language = Language::italian;
+    EXPECT_EQ(data()["stations"][0]["kindName"], c.italian) << int{c.kind};
+  }
+}
+
 TEST_F(ViewData, ShowsASourceLineOnlyForAnObjectOfTheRecordedKind) {
   SourcePlaces& places = input_.places;
   places.objects[{44, cell_kind::kStopMarker}] = {"T-.txt", 3};

@@ -169,6 +169,58 @@ test('hover tells an entry, a value with its cell and the compiled model, a find
   });
 });
 
+test('hover on a station line tells its run: arrival and departure, the way from the station before, the margin', async () => {
+  await withSession(async (session, folder) => {
+    const train = source(folder, TRAIN);
+    const uri = await session.open(train.file, train.text);
+    const hoverOn = async (needle, at = 2) => {
+      const { line } = lineOf(train.text, needle);
+      const answer = await session.request(rpc.HoverRequest.type,
+        { textDocument: { uri }, position: { line, character: at } });
+      return answer.contents.value;
+    };
+    // The first station: its times alone.
+    const first = await hoverOn('ORVALE');
+    assert.match(first, /\*\*"ORVALE"\*\*: arrival 14:40:59, departure 14:41:00 \(standing 1 s\)$/);
+    // A stop: the stretch from the timed station before, its least time and margin.
+    const stop = await hoverOn('MIRALTO', lineOf(train.text, 'MIRALTO').text.indexOf('MIRALTO') + 1);
+    assert.match(stop, /\*\*"MIRALTO"\*\*: arrival 14:49:30, departure 14:50:00 \(standing 30 s\)\n\n/);
+    assert.match(stop, /from station "ORVALE" \(departure 14:41:00\): 10000 m scheduled in 8 min 30 s; least running time \d+ min \d\d s at the speeds in force, without accelerating or braking; margin \d+ min \d\d s$/);
+    // The value's own hover stays, before the run's.
+    assert.match(stop, /\*\*station name\*\*.*\n\n---\n\n\*\*"MIRALTO"\*\*/s);
+    // A station passed without a time: the way from the station before it.
+    const passed = await hoverOn('BORGO SERENO');
+    assert.match(passed, /\*\*"BORGO SERENO"\*\*: passed without a scheduled time \(0, 0, 0\)\n\nfrom station "MIRALTO": 3900 m; least running time /);
+    // The stretch after it starts at the last timed station.
+    const after = await hoverOn('FONTALBRA');
+    assert.match(after, /from station "BORGO SERENO": 4150 m; .*\n\nfrom station "MIRALTO" \(departure 14:50:00\): 8050 m scheduled in 5 min 00 s; /s);
+  });
+});
+
+test('the run\'s findings come as the author types a time, and go when it is mended', async () => {
+  await withSession(async (session, folder) => {
+    const train = source(folder, TRAIN);
+    const uri = await session.open(train.file, train.text);
+    assert.deepEqual(session.published.get(uri), []);
+    // FONTALBRA due at 14:51 instead of 14:55: 8050 m from MIRALTO (14:50) in one minute.
+    const fast = train.text.replace('0, 14, 55, 0, FONTALBRA', '0, 14, 51, 0, FONTALBRA');
+    assert.notEqual(fast, train.text);
+    await session.change(uri, fast);
+    const [finding] = session.published.get(uri);
+    const at = lineOf(fast, 'FONTALBRA');
+    assert.equal(finding.code, 'too-fast');
+    assert.equal(finding.severity, rpc.DiagnosticSeverity.Warning);
+    assert.equal(finding.range.start.line, at.line);
+    assert.match(finding.message, /the 8050 m from station "MIRALTO" to station "FONTALBRA" are scheduled in 1 min 00 s/);
+    const hover = await session.request(rpc.HoverRequest.type,
+      { textDocument: { uri }, position: { line: at.line, character: 2 } });
+    assert.match(hover.contents.value, /8050 m scheduled in 1 min 00 s; .*; too fast by \d+ min \d\d s: the timetable cannot be kept/);
+
+    await session.change(uri, train.text);
+    assert.deepEqual(session.published.get(uri), []);
+  });
+});
+
 test('inlay hints name each value, with the kilometre of a position; a setting turns them off', async () => {
   await withSession(async (session, folder) => {
     const train = source(folder, TRAIN);

@@ -6,6 +6,8 @@
 
 #include "builtin/builtin_scenario.h"
 #include "check/check.h"
+#include "check/run_findings.h"
+#include "run/run_model.h"
 #include "testing/check_properties.h"
 #include "testing/memory_compile.h"
 
@@ -23,6 +25,23 @@ void BM_CheckBuiltin(benchmark::State& state) {
       static_cast<double>(testing::check_in_memory(line, train).diagnostics.size());
 }
 BENCHMARK(BM_CheckBuiltin)->Unit(benchmark::kMillisecond);
+
+// The run of the train alone, as the check above works it out after its
+// reading: the stations' times, the speeds in force at every metre, the
+// least running times and margins, and the findings they give.
+void BM_RunFindingsBuiltin(benchmark::State& state) {
+  const std::string line = render_line_table(dati_linea());
+  const std::string train = render_line_table(dati_treno());
+  const std::shared_ptr<const KeptRun> kept = testing::check_in_memory(line, train).run;
+  for (auto _ : state) {
+    const TrainRun run = make_run(kept->entries, kept->run.line_length);
+    std::vector<Diagnostic> found = run_findings(kept->entries, run, Language::english);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["stations"] = static_cast<double>(kept->run.stations.size());
+  state.counters["speed_stretches"] = static_cast<double>(kept->run.speeds.size());
+}
+BENCHMARK(BM_RunFindingsBuiltin)->Unit(benchmark::kMicrosecond);
 
 // With an error near the start: the check also runs the plain read once to
 // know the compile's status.

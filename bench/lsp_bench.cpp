@@ -21,6 +21,7 @@
 #include "output/cp1252.h"
 #include "representative_scenario.h"
 #include "testing/memory_file_system.h"
+#include "testing/scenario_generator.h"
 
 namespace scenario {
 namespace {
@@ -151,6 +152,58 @@ void BM_LspChangeLineLongestLine(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_LspChangeLineLongestLine)->Unit(benchmark::kMillisecond);
+
+// Typing a station's time: the stretch before it becomes too fast, and the
+// warning comes and goes with each change, as the run is worked out again.
+void type_station_time(benchmark::State& state, OpenScenario& open, const std::string& from,
+                       const std::string& to) {
+  const std::size_t at = open.train.find(from);
+  if (at == std::string::npos) {
+    state.SkipWithError("no such station time");
+    return;
+  }
+  const std::string fast = std::string(open.train).replace(at, from.size(), to);
+  bool flip = false;
+  std::size_t with_warning = 0;
+  timed(state, [&] {
+    open.change(kTrainUri, (flip = !flip) ? fast : open.train);
+    benchmark::DoNotOptimize(open.out);
+  });
+  open.change(kTrainUri, fast);
+  for (const std::string& message : open.out) with_warning += message.find("too-fast") != std::string::npos;
+  state.counters["too_fast_published"] = static_cast<double>(with_warning);
+}
+
+void BM_LspTypeStationTimeBuiltin(benchmark::State& state) {
+  OpenScenario open = builtin_pair();
+  type_station_time(state, open, "0, 14, 55, 0, FONTALBRA", "0, 14, 51, 0, FONTALBRA");
+}
+BENCHMARK(BM_LspTypeStationTimeBuiltin)->Unit(benchmark::kMillisecond);
+
+void BM_LspTypeStationTimeLongestLine(benchmark::State& state) {
+  OpenScenario open(bench::representative_line_source(1000000), bench::representative_train_source(1000000));
+  // "Localita 41", 12 km after "Localita 40" (12:00), is due at 12:07; typed 12:01.
+  type_station_time(state, open, "12,7,0, Localita 41", "12,1,0, Localita 41");
+}
+BENCHMARK(BM_LspTypeStationTimeLongestLine)->Unit(benchmark::kMillisecond);
+
+// A crowded generated line of 1,000,000 m: thousands of signals, stations,
+// restrictions and speed changes for the run to be worked out over.
+void BM_LspChangeTrainCrowdedLongestLine(benchmark::State& state) {
+  testing::ScenarioShape shape;
+  shape.length = 1000000;
+  shape.density = testing::Density::crowded;
+  const testing::GeneratedScenario made = testing::generate_scenario(1, shape);
+  OpenScenario open(cp1252_to_utf8(made.line_source), cp1252_to_utf8(made.train_source));
+  const std::string other = open.train + "\r\n";
+  bool flip = false;
+  timed(state, [&] {
+    open.change(kTrainUri, (flip = !flip) ? other : open.train);
+    benchmark::DoNotOptimize(open.out);
+  });
+  state.counters["train_lines"] = static_cast<double>(std::count(open.train.begin(), open.train.end(), '\n'));
+}
+BENCHMARK(BM_LspChangeTrainCrowdedLongestLine)->Unit(benchmark::kMillisecond);
 
 Json at(const char* method, const char* uri, int line, int character, int id) {
   return {{"jsonrpc", "2.0"}, {"id", id}, {"method", method},

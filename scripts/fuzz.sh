@@ -12,7 +12,9 @@
 # length: slow), scenario_files (dump's decoders), decompile (any bytes as the three
 # files), round_trip (both sources, compiled, decompiled, compiled), generated (the same
 # round trip over scenarios the generator draws from the input's bytes: lines up to
-# 1000000 m, crowded, every ending), lsp (the language server's message streams). Extra libFuzzer options
+# 1000000 m, crowded, every ending), lsp (the language server's message streams), run (the
+# run of the train over both sources, or over generated scenarios after a byte 'G': its
+# findings, and the compile unchanged by it). Extra libFuzzer options
 # (-runs=N for a fixed number of runs, say) go in FUZZ_OPTIONS.
 #
 # The rate of a target, measured one way by everyone: FUZZ_RATE_RUNS=5000
@@ -25,7 +27,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(line_source train_source both_sources check format long_lines scenario_files decompile round_trip generated lsp)
+[ ${#targets[@]} -eq 0 ] && targets=(line_source train_source both_sources check format long_lines scenario_files decompile round_trip generated lsp run)
 
 scripts/setup.sh fuzz
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON \
@@ -51,6 +53,7 @@ for target in "${targets[@]}"; do
     scenario_files|decompile) options=(-max_len=65536) ;;
     lsp) options=(-dict=fuzz/lsp.dict -max_len=65536) ;;
     generated) options=(-max_len=16384 -timeout=60) ;;
+    run) options=(-dict=fuzz/keywords.dict -max_len=65536 -timeout=60) ;;
     long_lines) options=(-dict=fuzz/keywords.dict -max_len=262144 -timeout=120) ;;
     *) options=(-dict=fuzz/keywords.dict -max_len=262144) ;;
   esac

@@ -16,6 +16,7 @@
 #include "testing/decompile_properties.h"
 #include "testing/format_properties.h"
 #include "testing/lsp_properties.h"
+#include "testing/run_properties.h"
 #include "run_program.h"
 
 namespace scenario::testing {
@@ -113,6 +114,19 @@ TEST(FuzzCorpus, TheLanguageServerAnswersASessionOfEverySeedMessage) {
   }
   session += read_file(path / "shutdown_exit");
   EXPECT_EQ(check_lsp_properties(session), std::nullopt);
+}
+
+TEST(FuzzCorpus, EveryInputKeepsTheRunProperties) {
+  for_each_input({{"corpus/train_source", FuzzInput::train_source},
+                  {"corpus/both_sources", FuzzInput::both_sources},
+                  {"corpus/check", FuzzInput::both_sources}},
+                 [](std::string_view line, std::string_view train, const auto& path) {
+                   EXPECT_EQ(check_run_properties(line, train), std::nullopt) << path;
+                 });
+  const std::filesystem::path path = std::filesystem::path(SOURCE_DIR) / "fuzz" / "corpus" / "run";
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    EXPECT_EQ(check_run_input(read_file(entry.path())), std::nullopt) << entry.path();
+  }
 }
 
 TEST(FuzzCorpus, EveryCompiledInputDecompilesToSourcesThatCompileToTheSameBytes) {

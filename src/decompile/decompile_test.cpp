@@ -255,6 +255,26 @@ TEST(DecompileRoundTrip, GivesTheSameBytesWhereverTheCompileStopped) {
        line_with(""),
        train_with("segnale, 3450, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0\r\n"
                   "stazione, 3400, 5, 700, 0, 0, 1, 0, 0, 6, 8, 8, 8, 58, 10, 58, 58, A\r\n")},
+      {"a board under a stop marker, and a bare marker over a restriction's pre-warning cell 1", 0,
+       line_with("cartello_indicatore, 8500, B\r\n"),
+       train_with("rallentamento, 4800, 105, 820, 0, 1, 0\r\n"
+                  "stazione, 3250, 12, 700, 0, 1, 1, 4, 4, 7, 2, 8, 8, 169, 7, 41, 26, A\r\n"
+                  "stazione, 8450, 6, 1000, 2, 0, 0, 3, 3, 1, 1, 6, 2, 160, 5, 48, 25, C\r\n")},
+      {"a board under a stop marker, and a bare marker over a warning board of last value 0", 0,
+       line_with("cartello_indicatore, 4250, B\r\n"),
+       train_with("rallentamento, 3800, 65, 1500, 0, 0, 0\r\n"
+                  "stazione, 2550, 5, 900, 2, 0, 1, 2, 3, 2, 5, 4, 2, 129, 3, 32, 8, A\r\n"
+                  "stazione, 4150, 12, 300, 1, 0, 1, 1, 4, 0, 2, 7, 6, 91, 17, 27, 32, C\r\n")},
+      {"a board under a stop marker, and a bare marker over a start board of last value 0", 0,
+       line_with("cartello_indicatore, 4250, B\r\n"),
+       train_with("rallentamento, 2100, 55, 970, 0, 0, 0\r\n"
+                  "stazione, 1850, 24, 600, 1, 0, 1, 3, 5, 3, 7, 1, 6, 229, 13, 5, 13, A\r\n"
+                  "stazione, 4150, 12, 300, 1, 0, 1, 1, 4, 0, 2, 7, 6, 91, 17, 27, 32, C\r\n")},
+      {"a restriction whose warning board and start board both lie under stop markers", 0,
+       line_with(""),
+       train_with("rallentamento, 11800, 75, 370, 1, 1, 75\r\n"
+                  "stazione, 10600, 1, 100, 1, 1, 1, 4, 0, 1, 0, 7, 6, 63, 17, 35, 4, A\r\n"
+                  "stazione, 11800, 1, 100, 1, 1, 1, 4, 0, 1, 0, 7, 6, 63, 17, 35, 4, C\r\n")},
       {"restrictions near the start, with and without a warning board", 0,
        line_with(""),
        train_with("rallentamento, 1500, 30, 100, 0, 1, 0\r\nrallentamento, 1551, 40, 0, 2, 1, 45"

@@ -21,6 +21,9 @@ std::optional<std::int32_t> end_board_of(const Recovery& state, std::int32_t s,
                                          const std::set<std::int32_t>& taken);
 const std::set<std::int32_t>& ends_of_start_boards_in_view(const Recovery& state);
 std::optional<std::int16_t> start_speed_under_stop_marker(const Recovery& state, std::int32_t c);
+bool in_pre_warning_run(const Recovery& state, std::int32_t c, std::int64_t v);
+bool start_board_after(const Recovery& state, std::int32_t c);
+bool something_else_under(const Recovery& state, std::int32_t c);
 
 // The end board of a start board's values (speed, last value, first flag)
 // at cell `s`: the nearest one not yet taken after it, before it when none.
@@ -95,6 +98,50 @@ std::optional<std::int16_t> start_speed_under_stop_marker(const Recovery& state,
 
 }  // namespace
 
+namespace {
+
+// Whether cell c stands where a run of pre-warning cells would number it v:
+// a cell of the run beside it keeps its kind and number.
+bool in_pre_warning_run(const Recovery& state, std::int32_t c, std::int64_t v) {
+  const std::int64_t base = std::int64_t{c} + v - 1;
+  for (std::int64_t k = base - 3; k <= base; ++k) {
+    if (k == c || !state.grid.contains(k)) continue;
+    const TrackCell& other = state.grid[static_cast<std::int32_t>(k)];
+    if (other.kind == cell_kind::kPreWarning && other.val_a == base - k + 1) return true;
+  }
+  return false;
+}
+
+// Whether a restriction's start board, as it is or under a stop marker,
+// stands 24 cells after cell c with the last value c keeps in `val_b`: c
+// may be its warning board.
+bool start_board_after(const Recovery& state, std::int32_t c) {
+  if (!state.grid.contains(std::int64_t{c} + 24)) return false;
+  const TrackCell& start = state.grid[c + 24];
+  return start.val_b == state.grid[c].val_b &&
+         (start.kind == cell_kind::kStartBoard || start_speed_under_stop_marker(state, c + 24));
+}
+
+// Whether a stop marker whose other values are clear may stand over
+// something besides a board: a start board, warning board or pre-warning
+// cell of a restriction whose last value is 0, or a signal of values 0,
+// whose approach codes before it stay where nothing later wrote over them.
+bool something_else_under(const Recovery& state, std::int32_t c) {
+  if (start_speed_under_stop_marker(state, c) || start_board_after(state, c)) return true;
+  for (std::int64_t v = 1; v <= 4; ++v) {
+    if (in_pre_warning_run(state, c, v)) return true;
+  }
+  for (std::int64_t k = 1; k <= 4; ++k) {
+    const std::int64_t before = std::int64_t{c} - 2 * k;
+    if (state.grid.contains(before) && state.grid[static_cast<std::int32_t>(before)].approach == k) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 Under under_stop_marker(const Recovery& state, std::int32_t c) {
   const TrackCell& cell = state.grid[c];
   if (cell.kind != cell_kind::kStopMarker) return Under::nothing;
@@ -106,23 +153,13 @@ Under under_stop_marker(const Recovery& state, std::int32_t c) {
   }
   if (cell.timer != 0) return Under::signal;
   // A restriction's warning board keeps the last value in `val_b`, as its
-  // start board 24 cells on does.
-  if (cell.val_c == 0 && cell.val_d == 0 && state.grid.contains(std::int64_t{c} + 24) &&
-      state.grid[c + 24].kind == cell_kind::kStartBoard && state.grid[c + 24].val_b == cell.val_b) {
-    return Under::warning_board;
-  }
+  // start board 24 cells on does (under a stop marker too).
+  if (cell.val_c == 0 && cell.val_d == 0 && start_board_after(state, c)) return Under::warning_board;
   // A restriction's pre-warning cell numbered v keeps v in `val_b` (when
   // the restriction sets it); its neighbours in the run keep their kind.
   const std::int64_t v = cell.val_b;
-  if (cell.val_c == 0 && cell.val_d == 0 && v >= 1 && v <= 4) {
-    const std::int64_t base = std::int64_t{c} + v - 1;
-    for (std::int64_t k = base - 3; k <= base; ++k) {
-      if (k == c || !state.grid.contains(k)) continue;
-      const TrackCell& other = state.grid[static_cast<std::int32_t>(k)];
-      if (other.kind == cell_kind::kPreWarning && other.val_a == base - k + 1) {
-        return Under::pre_warning;
-      }
-    }
+  if (cell.val_c == 0 && cell.val_d == 0 && v >= 1 && v <= 4 && in_pre_warning_run(state, c, v)) {
+    return Under::pre_warning;
   }
   // A signal leaves its approach codes before it, where nothing later
   // wrote over them.
@@ -168,7 +205,9 @@ void recover_boards(Recovery& state) {
   }
   // A board's cell may have been taken by a station's stop marker, which is
   // written without the free test: its text row stays. Such a board stood
-  // on a stop marker's cell whose other values are clear.
+  // on a stop marker's cell whose other values are clear; one that nothing
+  // else seems to have stood on first, since a restriction or signal there
+  // would find the board's cell taken.
   std::set<std::int32_t> taken;
   for (const auto& [board_row, cell] : by_row) taken.insert(cell);
   std::int32_t r = table_row::kFirstSign;
@@ -181,11 +220,14 @@ void recover_boards(Recovery& state) {
       if (numbers.text.empty()) break;
       numbers.text.clear();
       if (!(numbers == TableRow{})) break;
-      for (std::int32_t c = 0; c <= state.n && cell < 0; ++c) {
-        const TrackCell& under = state.grid[c];
-        if (under.kind == cell_kind::kStopMarker && under.val_b == 0 && under.val_c == 0 &&
-            under.val_d == 0 && under.timer == 0 && taken.count(c) == 0) {
-          cell = c;
+      for (const bool any : {false, true}) {
+        for (std::int32_t c = 0; c <= state.n && cell < 0; ++c) {
+          const TrackCell& under = state.grid[c];
+          if (under.kind == cell_kind::kStopMarker && under.val_b == 0 && under.val_c == 0 &&
+              under.val_d == 0 && under.timer == 0 && taken.count(c) == 0 &&
+              (any || !something_else_under(state, c))) {
+            cell = c;
+          }
         }
       }
       if (cell < 0) {

@@ -148,12 +148,17 @@ class Browser:
         self.send("Input.dispatchKeyEvent", dict(base, type="keyUp"))
         self.settle()
 
-    def screenshot(self, path):
+    def screenshot(self, path, selector=None):
+        """A PNG of the whole page, or of the element `selector` finds."""
+        if selector:
+            clip = self.evaluate(f"(function (r) {{ return {{x: r.left + scrollX, y: r.top + scrollY, "
+                                 f"width: r.width, height: r.height, scale: 1}}; }})(document."
+                                 f"querySelector({json.dumps(selector)}).getBoundingClientRect())")
+        else:
+            clip = self.evaluate("({x: 0, y: 0, scale: 1, width: document.documentElement.scrollWidth,"
+                                 " height: document.documentElement.scrollHeight})")
         data = self.send("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True,
-                                                    "clip": self.evaluate(
-                                                        "({x: 0, y: 0, scale: 1, width: document."
-                                                        "documentElement.scrollWidth, height: "
-                                                        "document.documentElement.scrollHeight})")})
+                                                    "clip": clip})
         with open(path, "wb") as f:
             f.write(base64.b64decode(data["data"]))
 

@@ -14,8 +14,10 @@ namespace scenario {
 /// like the scenario files and added to `outcome.written`; a failed write is
 /// the context's `file_error`. A build with a status, or documents that
 /// cannot be made, leave the documents in the folder untouched and add a
-/// warning that says why to the context's findings.
-void write_driver_papers(BuildContext& context, CompileOutcome& outcome,
+/// warning that says why to the context's findings. A line before
+/// "[generale]" that reads like an author's field of no known name adds a
+/// warning of its own. True when the three documents were written.
+bool write_driver_papers(BuildContext& context, CompileOutcome& outcome,
                          const std::optional<std::string>& train_source);
 
 }  // namespace scenario

@@ -36,7 +36,9 @@ std::string* field_named(AuthorFields& fields, std::string_view name) {
 AuthorFields read_author_fields(std::string_view train_source) {
   AuthorFields fields;
   std::size_t at = 0;
+  std::int32_t number = 0;
   while (at < train_source.size()) {
+    ++number;
     std::size_t end = train_source.find_first_of("\r\n", at);
     if (end == std::string_view::npos) end = train_source.size();
     const std::string_view line = train_source.substr(at, end - at);
@@ -56,7 +58,7 @@ AuthorFields read_author_fields(std::string_view train_source) {
     if (std::string* place = field_named(fields, name)) {
       *place = std::string(value);
     } else {
-      fields.unknown.emplace_back(trimmed(line));
+      fields.unknown.push_back({number, std::string(line)});
     }
   }
   return fields;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,14 @@ struct AuthorFields {
   std::string contact;         // "contatto": the notes' contact line
   std::string edition;         // "orario": the timetable edition, in the notes
   std::string last_note;       // "nota": the notes' last line
-  /// Lines of that part that look like a field but name none of the above,
-  /// as written: said, so that a misspelt name is not lost silently.
-  std::vector<std::string> unknown;
+  /// Lines of that part that read "name: value" but name none of the
+  /// above (a misspelt name, said rather than lost silently): the 1-based
+  /// line and its text.
+  struct Unknown {
+    std::int32_t line = 0;
+    std::string text;
+  };
+  std::vector<Unknown> unknown;
 };
 
 /// The names of the fields, in the order above, as the author writes them.

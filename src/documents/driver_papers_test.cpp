@@ -185,6 +185,15 @@ TEST(DriverPapers, AuthorFieldsAreReadOnlyBeforeGenerale) {
     EXPECT_EQ(fields.service, c.service) << c.text;
     EXPECT_EQ(fields.category, c.category) << c.text;
   }
+  // A misspelt name is kept with its line, to be told; a line of no field's
+  // form is not.
+  const AuthorFields fields =
+      read_author_fields("servizo: A\r\nsome words\r\n\r\nMassa: 700\r\n[generale]\r\nx: y\r\n");
+  ASSERT_EQ(fields.unknown.size(), 2u);
+  EXPECT_EQ(fields.unknown[0].line, 1);
+  EXPECT_EQ(fields.unknown[0].text, "servizo: A");
+  EXPECT_EQ(fields.unknown[1].line, 4);
+  EXPECT_EQ(fields.service, "");
 }
 
 TEST(DriverPapers, ValuesThatDoNotFitARefusalThatSaysWhy) {

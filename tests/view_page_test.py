@@ -315,7 +315,7 @@ def check_input(browser, exe, label, words, case, dat_path, stations):
         cursor = shown(browser, "#profile .cursor-line")[0]
         told = ""
         for y in range(int(cursor["y"]), int(cursor["y"]) + 300, 3):
-            browser.mouse_move(cursor["x"], y)
+            browser.mouse_move(cursor["x"], y, settle=False)
             told = tooltip(browser)
             if told.startswith(words["speed"].split("{")[0]):
                 break
@@ -360,7 +360,7 @@ def graph_walk(browser):
                            "(document.getElementById('graph').getBoundingClientRect())")
     told = []
     for y in range(int(box[1]) + 2, int(box[1] + box[3]) - 2, 2):
-        browser.mouse_move(box[0] + box[2] / 2, y)
+        browser.mouse_move(box[0] + box[2] / 2, y, settle=False)
         told.append((y, tooltip(browser)))
     return told
 

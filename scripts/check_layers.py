@@ -16,7 +16,7 @@ LAYERS = [
     ["files", "language"],
     ["model"],
     ["sources", "output", "builtin", "run"],
-    ["check", "format", "diff", "decompile"],
+    ["check", "format", "diff", "decompile", "documents"],
     ["view", "lsp"],
     ["app"],
 ]

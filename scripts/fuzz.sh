@@ -27,7 +27,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(line_source train_source both_sources check format long_lines scenario_files decompile round_trip generated lsp run)
+[ ${#targets[@]} -eq 0 ] && targets=(line_source train_source both_sources check format long_lines scenario_files decompile round_trip generated lsp run documents)
 
 scripts/setup.sh fuzz
 CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON \

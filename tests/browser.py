@@ -127,9 +127,12 @@ class Browser:
         """Waits for two frames, so that what the last input changed is drawn."""
         self.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
 
-    def mouse_move(self, x, y):
+    def mouse_move(self, x, y, settle=True):
+        """Moves the mouse; the page's handlers have run when the browser
+        answers, and `settle` also waits for what they changed to be drawn."""
         self.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
-        self.settle()
+        if settle:
+            self.settle()
 
     def click(self, x, y):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):
@@ -148,12 +151,17 @@ class Browser:
         self.send("Input.dispatchKeyEvent", dict(base, type="keyUp"))
         self.settle()
 
-    def screenshot(self, path):
+    def screenshot(self, path, selector=None):
+        """A PNG of the whole page, or of the element `selector` finds."""
+        if selector:
+            clip = self.evaluate(f"(function (r) {{ return {{x: r.left + scrollX, y: r.top + scrollY, "
+                                 f"width: r.width, height: r.height, scale: 1}}; }})(document."
+                                 f"querySelector({json.dumps(selector)}).getBoundingClientRect())")
+        else:
+            clip = self.evaluate("({x: 0, y: 0, scale: 1, width: document.documentElement.scrollWidth,"
+                                 " height: document.documentElement.scrollHeight})")
         data = self.send("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True,
-                                                    "clip": self.evaluate(
-                                                        "({x: 0, y: 0, scale: 1, width: document."
-                                                        "documentElement.scrollWidth, height: "
-                                                        "document.documentElement.scrollHeight})")})
+                                                    "clip": clip})
         with open(path, "wb") as f:
             f.write(base64.b64decode(data["data"]))
 

@@ -327,5 +327,49 @@ TEST(CompileInEveryLanguage, SameBytesAndStatus) {
   }
 }
 
+// --documents adds the three driver documents made from the sources after a
+// clean build, to the files and the report; the scenario files and the
+// messages but for the documents stay those of the plain compile.
+TEST_F(CompileCommand, DocumentsAfterACleanBuildBesideTheSameScenarioFiles) {
+  const std::string author = crlf("servizio: Lago Blu\ncategoria: R\n");
+  write_sources(kLineSource, author + kTrainSource);
+  ProgramResult plain = compile();
+  ASSERT_EQ(plain.exit_status, 0) << plain.err;
+  EXPECT_EQ(names(), (std::vector<std::string>{"Abc_12-.txt", "Abc_12.dat", "Abc_12.sim",
+                                               "Abc_linea.dat", "Abc_linea.txt", "report.json"}));
+  const std::string grid = read_file(dir_.file("Abc_12.dat"));
+  const std::string table = read_file(dir_.file("Abc_12.sim"));
+
+  ProgramResult with = compile({"--documents", "--delete-sources"});
+  ASSERT_EQ(with.exit_status, 0) << with.err;
+  EXPECT_EQ(with.err, plain.err);
+  EXPECT_EQ(read_file(dir_.file("Abc_12.dat")), grid);
+  EXPECT_EQ(read_file(dir_.file("Abc_12.sim")), table);
+  EXPECT_EQ(report()["written"],
+            (nlohmann::json{"Abc_linea.dat", "Abc_12.sim", "Abc_12.dat", "Abc_12_note.txt",
+                            "Abc_12_rallentamenti.txt", "Abc_12_scheda_treno.txt"}));
+  // The author's lines were read before the build deleted the source.
+  EXPECT_EQ(read_file(dir_.file("Abc_12_note.txt")).substr(0, 41),
+            "Simulazione del treno R 12 'Lago Blu' \r\n(");
+  const std::string sheet = read_file(dir_.file("Abc_12_scheda_treno.txt"));
+  EXPECT_NE(sheet.find("| MIRALTO                    |          07.16 |"), std::string::npos);
+  EXPECT_NE(sheet.find("SCHEDA 1/1"), std::string::npos);
+}
+
+TEST_F(CompileCommand, DocumentsNotWrittenAfterAStatusWhichStaysTheExitStatus) {
+  std::string train = kTrainSource;
+  train.replace(train.find("stazione, 300"), 13, "stazione, 310");  // status 8
+  write_sources(kLineSource, train);
+  write_file(dir_.file("Abc_12_rallentamenti.txt"), "earlier form");
+  ProgramResult result = compile({"--documents"});
+  EXPECT_EQ(result.exit_status, 1);
+  EXPECT_NE(result.err.find("scenario-compiler: warning: the driver documents were not written: "
+                            "the build ended with status 8"),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(read_file(dir_.file("Abc_12_rallentamenti.txt")), "earlier form");
+  EXPECT_FALSE(fs::exists(dir_.file("Abc_12_note.txt")));
+}
+
 }  // namespace
 }  // namespace scenario::testing

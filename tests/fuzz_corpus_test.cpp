@@ -16,6 +16,7 @@
 #include "testing/decompile_properties.h"
 #include "testing/format_properties.h"
 #include "testing/lsp_properties.h"
+#include "testing/papers_properties.h"
 #include "testing/run_properties.h"
 #include "run_program.h"
 
@@ -126,6 +127,18 @@ TEST(FuzzCorpus, EveryInputKeepsTheRunProperties) {
   const std::filesystem::path path = std::filesystem::path(SOURCE_DIR) / "fuzz" / "corpus" / "run";
   for (const auto& entry : std::filesystem::directory_iterator(path)) {
     EXPECT_EQ(check_run_input(read_file(entry.path())), std::nullopt) << entry.path();
+  }
+}
+
+TEST(FuzzCorpus, EveryInputGivesDocumentsOrSaysWhyAndCompilesTheSame) {
+  for_each_input({{"corpus/train_source", FuzzInput::train_source},
+                  {"corpus/both_sources", FuzzInput::both_sources}},
+                 [](std::string_view line, std::string_view train, const auto& path) {
+                   EXPECT_EQ(check_papers_properties(line, train), std::nullopt) << path;
+                 });
+  const std::filesystem::path path = std::filesystem::path(SOURCE_DIR) / "fuzz" / "corpus" / "documents";
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    EXPECT_EQ(check_papers_input(read_file(entry.path())), std::nullopt) << entry.path();
   }
 }
 

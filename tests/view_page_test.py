@@ -13,11 +13,15 @@ with where the line source begins and ends it, and the station table names
 each station's kind. A position typed into the box shows the window around it
 with the objects the files hold there and each gradient the cells hold; the
 mouse on the signal there, on the speed line and on a station's name (typed
-by name) tells what `dump --at` and the record table say. A screenshot is a
-drawn picture. `view` writes no scenario file, and `--watch` writes the page
+by name) tells what `dump --at` and the record table say. The time-distance
+graph names every station, draws a line per stretch and a step per stop, and
+the mouse down it tells the times the record table holds; a stretch made too
+fast is drawn in the warning colour and tells the margin `check` gives. A
+screenshot is a drawn picture. `view` writes no scenario file, and `--watch` writes the page
 again after a save.
 
-Usage: view_page_test.py SCENARIO_COMPILER [SCREENSHOT_COPY]
+Usage: view_page_test.py SCENARIO_COMPILER [SCREENSHOT_COPY [GRAPH_SCREENSHOT_COPY]]
+(the graph's copy is docs/time-distance.png)
 """
 import json
 import os
@@ -44,14 +48,20 @@ ITALIAN = dict(os.environ, LANGUAGE="", LC_ALL="", LC_MESSAGES="", LANG="it_IT.U
 WORDS = {
     "en": {"stations": "{} stations", "cell": "cell {}", "lang": '<html lang="en">',
            "shown": ["Whole line", "Profile, speed limit and objects", "Station"],
-           "whole": "Whole line", "tunnel": "tunnel {} \u2013 {}", "signals": "signals", "objects": "({} objects shown)",
+           "whole": "Whole line", "tunnel": "tunnel {} \u2013 {}",
+           "arrives": "arrives {}, departs {}", "margin": "margin {} from {} to {}", "margin_to": " to ",
+           "too_fast": "faster than the speed limits allow",
+           "no_sources": "no time-distance graph: the sources were not read", "signals": "signals", "objects": "({} objects shown)",
            "values": "values {}", "speed": "speed limit {} km/h", "scheduled": "scheduled {}",
            "kinds": {"stop": "stop", "bare": "stop without approach codes",
                      "wide": "stop, extent twice the length", "through": "runs through"}},
     "it": {"stations": "stazioni: {}", "cell": "cella {}", "lang": '<html lang="it">',
            "shown": ["Tutta la linea", "Profilo, limite di velocità e oggetti", "Stazione",
                      "Planimetria"],
-           "whole": "Tutta la linea", "tunnel": "galleria da {} a {}", "signals": "segnali", "objects": "(oggetti mostrati: {})",
+           "whole": "Tutta la linea", "tunnel": "galleria da {} a {}",
+           "arrives": "arrivo {}, partenza {}", "margin": "margine {} da {} a {}", "margin_to": " a ",
+           "too_fast": "più veloce di quanto consentano i limiti di velocità",
+           "no_sources": "nessun grafico orario: le sorgenti non sono state lette", "signals": "segnali", "objects": "(oggetti mostrati: {})",
            "values": "valori {}", "speed": "limite di velocità {} km/h", "scheduled": "orario {}",
            "kinds": {"stop": "fermata", "bare": "fermata senza codici di avvicinamento",
                      "wide": "fermata, estesa per il doppio della lunghezza", "through": "transito"}},
@@ -305,7 +315,7 @@ def check_input(browser, exe, label, words, case, dat_path, stations):
         cursor = shown(browser, "#profile .cursor-line")[0]
         told = ""
         for y in range(int(cursor["y"]), int(cursor["y"]) + 300, 3):
-            browser.mouse_move(cursor["x"], y)
+            browser.mouse_move(cursor["x"], y, settle=False)
             told = tooltip(browser)
             if told.startswith(words["speed"].split("{")[0]):
                 break
@@ -323,6 +333,87 @@ def check_input(browser, exe, label, words, case, dat_path, stations):
               and words["scheduled"].format(clock(station["time"])) in tip
               and f"{station['from']} \u2013 {station['to']} m" in tip,
               f"{label}: the mouse on {station['name']} tells its kind, extent and time: {tip!r}")
+
+
+def seconds_of(duration):
+    """Seconds of "1 h 02 min 05 s", "2 min 05 s", "45 s"."""
+    units = {"h": 3600, "min": 60, "s": 1}
+    return sum(int(n) * units[u] for n, u in re.findall(r"(\d+) (h|min|s)\b", duration))
+
+
+def duration(seconds):
+    sign, seconds = ("-" if seconds < 0 else ""), abs(seconds)
+    if seconds >= 3600:
+        return f"{sign}{seconds // 3600} h {seconds // 60 % 60:02d} min {seconds % 60:02d} s"
+    if seconds >= 60:
+        return f"{sign}{seconds // 60} min {seconds % 60:02d} s"
+    return f"{sign}{seconds} s"
+
+
+def graph_walk(browser):
+    """The mouse moved down the middle of the time-distance graph, as a person
+    reads it: what it tells at each height, in order."""
+    box = browser.evaluate("(function (r) { return [r.left, r.top, r.width, r.height]; })"
+                           "(document.getElementById('graph').getBoundingClientRect())")
+    browser.evaluate(f"scrollTo(0, {box[1]} + scrollY - 20)")
+    box = browser.evaluate("(function (r) { return [r.left, r.top, r.width, r.height]; })"
+                           "(document.getElementById('graph').getBoundingClientRect())")
+    told = []
+    for y in range(int(box[1]) + 2, int(box[1] + box[3]) - 2, 2):
+        browser.mouse_move(box[0] + box[2] / 2, y, settle=False)
+        told.append((y, tooltip(browser)))
+    return told
+
+
+def check_graph(browser, label, words, stations, too_fast=None):
+    """The time-distance graph: every station named; one scheduled line per
+    stretch between timed stations, a flat step at each stop, the stretches
+    faster than the speed limits allow in the warning colour; the mouse down
+    the graph tells each station's times as the record table holds them and,
+    between stations, the margin `check` tells of a stretch too fast."""
+    names = shown(browser, "#graph-stations text", QUADS)
+    check(sorted(n["text"] for n in names) == sorted(s["name"] for s in stations),
+          f"{label}: every station named on the graph: {[n['text'] for n in names][:5]}")
+    check(not overlapping(names), f"{label}: station names on the graph overlap: {overlapping(names)[:3]}")
+    timed = [s for s in stations if s["time"]]
+    lines = browser.evaluate("Array.from(document.querySelectorAll('#graph > line.scheduled'))"
+                             ".map(function (l) { return l.getAttribute('class'); })")
+    steps = sum(1 for c in lines if "stop-step" in c)
+    runs = [c for c in lines if "stop-step" not in c]
+    check(len(runs) == len(timed) - 1, f"{label}: one scheduled line per stretch: {len(runs)} for "
+                                       f"{len(timed)} timed stations")
+    check(steps == sum(1 for s in timed if s["stand"] and s["kind"] < 25),
+          f"{label}: a flat step at each stop: {steps}")
+    fast = browser.evaluate("Array.from(document.querySelectorAll('#graph > line.too-fast'))"
+                            ".map(function (l) { return l.getAttribute('data-stretch'); })")
+    check(fast == ([too_fast["stretch"]] if too_fast else []),
+          f"{label}: the stretches too fast in the warning colour: {fast}")
+
+    told = graph_walk(browser)
+    seen = []
+    for y, tip in told:
+        name = tip.split("\n")[0]
+        if any(s["name"] == name for s in stations) and (not seen or seen[-1] != name):
+            seen.append(name)
+    order = [s["name"] for s in stations]
+    check(seen == [n for n in order if n in seen] and len(seen) >= len(order) * 2 // 3,
+          f"{label}: down the graph the stations come in order: {seen[:6]}")
+    for s in timed:
+        tips = [tip for y, tip in told if tip.split("\n")[0] == s["name"]]
+        if not tips:
+            continue
+        arrival = s["time"] - (s["stand"] if s["kind"] < 25 else 0)
+        expected = (words["arrives"].format(clock(arrival), clock(s["time"])) if arrival != s["time"]
+                    else words["scheduled"].format(clock(s["time"])))
+        check(expected in tips[0], f"{label}: the mouse on {s['name']} tells {expected!r}: {tips[0]!r}")
+    if too_fast:
+        between = [tip for y, tip in told if too_fast["stretch"].replace(
+            " \u2013 ", words["margin_to"]) in tip]
+        margin = duration(too_fast["scheduled"] - too_fast["least"])
+        check(between and words["margin"].format(margin, *too_fast["stretch"].split(" \u2013 ")) in between[0]
+              and words["too_fast"] in between[0],
+              f"{label}: between the stations of the stretch too fast the mouse tells its margin "
+              f"{margin}: {between[:1]}")
 
 
 def check_page(exe, case, screenshot=None):
@@ -366,11 +457,19 @@ def check_page(exe, case, screenshot=None):
         check(status == case["status"], f"{label}: the status is {case['status']!r}: {status!r}")
         badge = browser.evaluate("document.getElementById('status').className")
         marks = shown(browser, "#profile .finding-mark.error")
-        check((badge, bool(marks)) == (("badge bad", True) if case.get("faulty") else ("badge ok", False)),
+        check((badge, bool(marks)) == (("badge bad", True) if case.get("faulty")
+                                       else ("badge " + case.get("badge", "ok"), False)),
               f"{label}: the badge is {badge!r}, {len(marks)} errors marked on the profile")
         check(browser.evaluate("Number(document.getElementById('profile').getAttribute('data-drawn'))")
               == sum(grid_counts(dat).values()), f"{label}: the whole line draws every object")
         check_labels(browser, label, words, stations, case["tunnels"], dat)
+        if case.get("graph", True):
+            check_graph(browser, label, words, stations, case.get("too_fast"))
+            if case.get("graph_shot"):
+                browser.screenshot(case["graph_shot"], "#graph-panel")
+        else:
+            check(text_of(browser, "#graph-none") == words[case["no_graph"]],
+                  f"{label}: the graph says why it is not drawn: {text_of(browser, '#graph-none')!r}")
         if "object_at" in case:
             check_input(browser, exe, label, words, case, dat_path, stations)
         errors = browser.console_errors()
@@ -433,6 +532,7 @@ def check_watch(exe, folder):
 def main():
     exe = os.path.abspath(sys.argv[1])
     copy = sys.argv[2] if len(sys.argv) > 2 else True
+    graph_copy = sys.argv[3] if len(sys.argv) > 3 else None
     work = tempfile.mkdtemp(prefix="view test ")
     try:
         built = os.path.join(work, "built")
@@ -460,9 +560,31 @@ def main():
                                     status="si compila: codice di stato 0"))
         check(page is None or "compilato in memoria da Orvale_Varcona_linea.txt" in page,
               "Italian: the origin in Italian")
+        # A stretch scheduled faster than its speed limits allow: drawn in the
+        # warning colour, its margin told as `check` tells the two times.
+        fast = os.path.join(work, "too fast")
+        shutil.copytree(sources, fast)
+        train = os.path.join(fast, "Orvale_Varcona_593-.txt")
+        with open(train, "rb") as f:
+            text = f.read()
+        with open(train, "wb") as f:
+            f.write(text.replace(b"0, 14, 55, 0, FONTALBRA", b"0, 14, 52, 0, FONTALBRA"))
+        fast_files = os.path.join(work, "too fast compiled")
+        shutil.copytree(fast, fast_files)
+        run([exe, "compile", "--dir", fast_files, "--base", "Orvale_Varcona", "--train", "593", "--quiet"])
+        told = run([exe, "check", "--dir", fast, "--base", "Orvale_Varcona", "--train", "593"])
+        found = re.search(rb"are scheduled in (.*?) \(departure.*?take at least (.*?), even", told.stderr + told.stdout)
+        if check(found, f"check tells the stretch too fast: {told.stderr.decode()}"):
+            check_page(exe, dict(builtin, label="too fast", folder=fast, files=fast_files,
+                                 status="compiles: status 0, 1 warning", badge="warn",
+                                 too_fast={"stretch": "MIRALTO \u2013 FONTALBRA",
+                                           "scheduled": seconds_of(found.group(1).decode()),
+                                           "least": seconds_of(found.group(2).decode())},
+                                 graph_shot=graph_copy))
+
         # The same from its compiled files.
         check_page(exe, dict(builtin, label="compiled files", folder=built, extra=["--compiled"],
-                             status="read from the scenario files"))
+                             status="read from the scenario files", graph=False, no_graph="no_sources"))
 
         # A small faulty scenario: its status and finding are shown and marked.
         compiled = os.path.join(work, "faulty-compiled")

@@ -140,6 +140,10 @@ int run_command_line(int argc, char** argv) {
   compile->add_flag("--delete-sources", compile_options.delete_sources,
                     tr(language, "Delete the sources as the standard run does"));
   compile->add_flag("--watch", compile_options.watch, tr(language, "Compile again each time a source is saved"));
+  compile->add_flag("--documents", compile_options.documents,
+                    tr(language, "Also write the driver documents (notes, slow-order form, "
+                                 "timetable sheet) made from the sources, when the build ends "
+                                 "with status 0"));
 
   RunOptions check_options;
   CLI::App* check = app.add_subcommand(

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/compile.h"
+#include "app/papers_step.h"
 #include "app/status_finding.h"
 #include "app/watch.h"
 #include "files/file_names.h"
@@ -90,7 +91,7 @@ ProgressStyle progress_style(const RunOptions& options) {
 }
 
 RunSummary compile_in_folder(const RunOptions& options, std::int32_t geometry_flag,
-                             bool delete_sources, bool write_texts) {
+                             bool delete_sources, bool write_texts, bool documents = false) {
   DiskFileSystem disk;
   BuildOptions build_options = options_for(options.dir, options.base_name,
                                            options.train_number, delete_sources, options.language);
@@ -111,8 +112,18 @@ RunSummary compile_in_folder(const RunOptions& options, std::int32_t geometry_fl
     IoResult result = write_builtin_texts(disk, context.names);
     if (!result.ok) context.state.file_error = result.message;
   }
+  // The author's fields for the documents are read before the build, which
+  // may delete the train source.
+  std::optional<std::string> train_source;
+  if (documents) {
+    std::string text;
+    if (disk.exists(context.names.train_source) && disk.read(context.names.train_source, text).ok) {
+      train_source = std::move(text);
+    }
+  }
   CompileOutcome outcome;
   if (!context.state.file_error) outcome = memorizza_percorso(context);
+  if (documents) write_driver_papers(context, outcome, train_source);
   return finish(context, outcome, options);
 }
 
@@ -152,7 +163,7 @@ int run_export(const RunOptions& options) {
 int run_compile(const RunOptions& options) {
   auto once = [&] {
     return compile_in_folder(options, options.no_geometry ? 0 : 1, options.delete_sources,
-                             /*write_texts=*/false);
+                             /*write_texts=*/false, options.documents);
   };
   if (!options.watch) return once().exit_status;
   return watch_and_run(source_paths(options), once);

@@ -29,6 +29,7 @@ struct RunOptions {
   bool no_geometry = false;     // compile only
   bool delete_sources = false;  // compile only
   bool watch = false;           // compile and check: again on each save of a source
+  bool documents = false;       // compile only: also the driver documents from the sources
   std::string format = "text";  // check only: text, json or sarif
   bool all = false;             // check only: every scenario of the folder
   Language language = Language::english;  // of the messages for people

@@ -2,12 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <iostream>
 #include <thread>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/platform.h"
+#include "check/run_findings.h"
 #include "language/translate.h"
 #include "files/file_names.h"
 #include "model/stamps.h"
@@ -32,6 +34,12 @@ BuildOptions reading_options(const ViewOptions& options) {
                      options.language);
 }
 
+// What the readers kept of the run of the train, once the line's length is
+// known, for the page's time-distance graph.
+void keep_run_of(BuildState& state, ViewInput& input) {
+  if (state.line_length) input.run = keep_run(std::move(state.run_entries), *state.line_length);
+}
+
 // The model as `compile` builds it, in memory: the sources are kept and no
 // scenario file is written.
 ViewInput from_sources(const ViewOptions& options) {
@@ -52,6 +60,13 @@ ViewInput from_sources(const ViewOptions& options) {
   }
   input.places = source_places(state);
   input.diagnostics = std::move(state.diagnostics);
+  keep_run_of(state, input);
+  // The run's plausibility warnings, as `check` tells them.
+  if (input.run) {
+    std::vector<Diagnostic> found = run_findings(input.run->entries, input.run->run, options.language);
+    input.diagnostics.insert(input.diagnostics.end(), std::make_move_iterator(found.begin()),
+                             std::make_move_iterator(found.end()));
+  }
   return input;
 }
 
@@ -105,6 +120,7 @@ bool from_files(const ViewOptions& options, ViewInput& input, std::string& failu
     BuildContext context(disk, reading_options(options));
     build_model(context);
     input.places = source_places(context.state);
+    keep_run_of(context.state, input);
   }
   return true;
 }

@@ -73,6 +73,18 @@ struct SpeedBoardEntry {
   FieldOrigin entry;
 };
 
+/// A tunnel of the line source, from its start to its end in metres.
+struct TunnelEntry {
+  std::int32_t start = 0;
+  std::int32_t end = 0;
+};
+
+/// An indication board of the line source: its position and its text.
+struct IndicationBoardEntry {
+  std::int32_t position = 0;
+  std::string text;
+};
+
 /// The entries the readers stored, in source order, as the author wrote
 /// them: what the run of the train is worked out from (run/). An entry
 /// refused with an error is not among them.
@@ -80,6 +92,9 @@ struct RunEntries {
   std::vector<PointEntry> gradients;
   std::vector<PointEntry> curves;  // value: the length in metres
   std::vector<SpeedBoardEntry> speed_boards;
+  /// The line points a driver's timetable names between the stations.
+  std::vector<TunnelEntry> tunnels;
+  std::vector<IndicationBoardEntry> indication_boards;
   /// The train source's "[generale]" field, once the reading got past it.
   std::optional<FieldOrigin> train_general;
   /// The train source was read to its end without an error (after one, a
@@ -89,6 +104,7 @@ struct RunEntries {
   std::vector<PointEntry> speed_limits;  // value: km/h as written
   std::vector<PointEntry> adhesion;
   std::vector<RestrictionEntry> restrictions;
+  std::vector<std::int32_t> signals;  // positions, metres
   std::vector<StationEntry> stations;
 };
 

@@ -385,6 +385,9 @@ class LineReader {
     check_tunnel_gap(inizio, fine, kind);
     memo_montagna(grid(), tunnels_, inizio, fine, tipo);
     context_.state.tunnel_origins[lower_cell_index(inizio)] = entry_point();
+    if (context_.state.status.code == status::kNone) {
+      context_.state.run_entries.tunnels.push_back({inizio, fine});
+    }
     return placement_outcome(inizio, cell_index(inizio), N_("the cell of the tunnel at {1} (cell {2}) is taken"),
                              cell_kind::kNone);
   }
@@ -450,6 +453,7 @@ class LineReader {
     occupy(index, cell.kind, position);
     context_.state.row_origins[sign_row_] = entry_point();
     context_.state.table.rows[static_cast<std::size_t>(sign_row_)].text = token_;
+    context_.state.run_entries.indication_boards.push_back({position, token_});
     --sign_row_;
     return EntryEnd::kGoOn;
   }

@@ -334,6 +334,7 @@ EntryEnd read_signal(TrainReading& r) {
   });
   if (end != EntryEnd::kGoOn) return end;
   occupy(r, i, cell_kind::kSignal, posizione);
+  r.context.state.run_entries.signals.push_back(posizione);
   const auto packed = [&](const char* name, std::int64_t value) {
     check_narrowing(r.source, r.entry, tr(r.language(), name), value, -32768, 32767, low16(value));
   };

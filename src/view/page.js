@@ -129,8 +129,9 @@
     status.textContent = data.problems.join("; ");
   } else if (data.status) {
     status.className += warningCount ? " warn" : " ok";
-    status.textContent = warningCount ? T("compiles: status 0, {1} warnings", warningCount)
-                                      : T("compiles: status 0");
+    status.textContent = warningCount === 1 ? T("compiles: status 0, 1 warning")
+                       : warningCount ? T("compiles: status 0, {1} warnings", warningCount)
+                       : T("compiles: status 0");
   } else {
     status.className += " ok";
     status.textContent = T("read from the scenario files");
@@ -197,6 +198,14 @@
   main.appendChild(planPanel);
   main.appendChild(profilePanel);
   app.appendChild(main);
+
+  var graphPanel = html("div", { "class": "panel", id: "graph-panel" });
+  graphPanel.appendChild(html("h2", {}, T("Time\u2013distance graph")));
+  var graph = el("svg", { id: "graph", role: "img", "aria-label": T("time-distance graph of the run") });
+  graphPanel.appendChild(graph);
+  var graphRow = html("div", { id: "graph-row" });
+  graphRow.appendChild(graphPanel);
+  app.appendChild(graphRow);
 
   var tables = html("div", { id: "tables" });
   var stationTable = html("table", { id: "stations" });
@@ -478,10 +487,21 @@
       items[i].width = w;
     });
   }
-  // Labels along one axis that must not overlap: each item {x, width, weight}
-  // takes the first of `rows` where it runs into no label placed before it,
-  // the heavier items first; an item with no room is left out (its drawing
-  // still tells it on hover). Returns the row of each item, or -1.
+  // Labels along one axis that must not overlap: each item {node, x, weight,
+  // centred} takes the first of `rows` rows (each 12 units above the one
+  // before, from `baseline`) where it runs into no label placed before it,
+  // the heavier items first, and is drawn into `parent`; an item with no room
+  // is left out (its drawing still tells it on hover).
+  function drawInRows(items, rows, left, right, baseline, parent) {
+    measure(items);
+    items.forEach(function (item) { if (item.centred) item.x -= item.width / 2; });
+    placeInRows(items, rows, left, right).forEach(function (row, i) {
+      if (row < 0) return;
+      items[i].node.setAttribute("x", items[i].x.toFixed(1));
+      items[i].node.setAttribute("y", baseline - row * 12);
+      parent.appendChild(items[i].node);
+    });
+  }
   function placeInRows(items, rows, left, right) {
     var taken = [];
     for (var r = 0; r < rows; r++) taken.push([]);
@@ -506,8 +526,9 @@
   // station or, where stations crowd, is moved aside along a leader line;
   // where even that leaves no room every second one is left out, the first
   // and the last kept. Returns the x of each name, or null where left out.
-  var SLANT = 45, NAME_GAP = 18;
-  function spreadNames(xs, limits, left) {
+  var SLANT = 45, NAME_GAP_SLANTED = 18;
+  function spreadNames(xs, limits, left, gap) {
+    var NAME_GAP = gap || NAME_GAP_SLANTED;
     for (var every = 1; every <= xs.length; every++) {
       var keep = xs.map(function (x, i) { return i % every === 0 || i === xs.length - 1; });
       var at = xs.map(function (x) { return x; });
@@ -613,18 +634,9 @@
                                     height: 5, "class": "tunnel", "data-tip": tip }));
       var label = el("text", { "class": "tunnel-label", "data-tip": tip },
                      T("tunnel {1} \u2013 {2}", km(from), km(to)));
-      tunnelLabels.push({ node: label, x: (X(from) + X(to)) / 2, weight: to - from });
+      tunnelLabels.push({ node: label, x: (X(from) + X(to)) / 2, weight: to - from, centred: true });
     });
-
-    measure(tunnelLabels);
-    tunnelLabels.forEach(function (t) { t.x -= t.width / 2; });
-    placeInRows(tunnelLabels, 2, L, R).forEach(function (row, i) {
-      if (row < 0) return;
-      var t = tunnelLabels[i];
-      t.node.setAttribute("x", t.x.toFixed(1));
-      t.node.setAttribute("y", elevTop - 9 - row * 12);
-      body.appendChild(t.node);
-    });
+    drawInRows(tunnelLabels, 2, L, R, elevTop - 9, body);
 
     // Elevation, sampled at most twice a pixel.
     var c0 = Math.max(0, Math.floor(a / CELL)), c1 = Math.min(cells, Math.ceil(b / CELL) + 1);
@@ -661,14 +673,7 @@
                      (run[1] > 0 ? "+" : "") + run[1] + "\u2030");
       gradientLabels.push({ node: label, x: x + 2, weight: Math.min(end, b) - Math.max(from, a) });
     });
-    measure(gradientLabels);
-    placeInRows(gradientLabels, 2, L, R).forEach(function (row, i) {
-      if (row < 0) return;
-      var g = gradientLabels[i];
-      g.node.setAttribute("x", g.x.toFixed(1));
-      g.node.setAttribute("y", elevBottom - 7 - row * 12);
-      body.appendChild(g.node);
-    });
+    drawInRows(gradientLabels, 2, L, R, elevBottom - 7, body);
 
     // Speed limit (the train's, from the cells) and the restrictions.
     function SY(v) { return speedBottom - v / maxSpeed * (speedBottom - speedTop); }
@@ -769,6 +774,168 @@
     range.textContent = km(a) + " \u2013 " + km(b) + "  " + T("({1} objects shown)", drawn);
   }
 
+  // --- The time-distance graph -----------------------------------------------
+  // Time along, distance down: each station a line across, the scheduled run
+  // from departure to arrival with its stops as flat steps, and beside each
+  // stretch the fastest run at the speeds in force from the same departure.
+  function dayClock(seconds) {
+    var s = ((Math.round(seconds) % 86400) + 86400) % 86400;
+    return pad2(Math.floor(s / 3600)) + ":" + pad2(Math.floor(s / 60) % 60) + ":" + pad2(s % 60);
+  }
+  function drawGraph() {
+    graph.textContent = "";
+    var run = data.run;
+    var W = 1300, H = 540, L = 190, R = W - 24, TOP = 34, BOTTOM = H - 30;
+    if (!run || !run.stretches.length) {
+      graph.setAttribute("viewBox", "0 0 " + W + " 36");
+      graph.appendChild(el("text", { x: 12, y: 22, "class": "lane-label", id: "graph-none" },
+          run ? T("no time-distance graph: fewer than two stations have a time")
+              : T("no time-distance graph: the sources were not read")));
+      return;
+    }
+    graph.setAttribute("viewBox", "0 0 " + W + " " + H);
+    var stations = run.stations;
+    var t0 = Infinity, t1 = -Infinity, d0 = Infinity, d1 = -Infinity;
+    stations.forEach(function (s) {
+      d0 = Math.min(d0, s.at); d1 = Math.max(d1, s.at);
+      if (s.departure !== null) {
+        t0 = Math.min(t0, s.arrival); t1 = Math.max(t1, s.departure);
+      }
+    });
+    run.stretches.forEach(function (st) {
+      st.fastest.forEach(function (p) { t0 = Math.min(t0, p[1]); t1 = Math.max(t1, p[1]); });
+    });
+    var tPad = Math.max(600, t1 - t0) * 0.02, dPad = Math.max(1000, d1 - d0) * 0.02;
+    t0 -= tPad; t1 += tPad; d0 -= dPad; d1 += dPad;
+    function GX(t) { return L + (t - t0) / (t1 - t0) * (R - L); }
+    function GY(d) { return TOP + (d - d0) / (d1 - d0) * (BOTTOM - TOP); }
+
+    // Time grid.
+    var steps = [60, 120, 300, 600, 900, 1800, 3600, 7200, 10800, 21600];
+    var step = steps[steps.length - 1];
+    for (var k = 0; k < steps.length; k++) if ((t1 - t0) / steps[k] <= 16) { step = steps[k]; break; }
+    var grid = el("g", { "class": "axis" });
+    for (var t = Math.ceil(t0 / step) * step; t <= t1; t += step) {
+      grid.appendChild(el("line", { x1: GX(t), x2: GX(t), y1: TOP, y2: BOTTOM }));
+      grid.appendChild(el("text", { x: GX(t), y: H - 12, "text-anchor": "middle" }, dayClock(t).slice(0, 5)));
+    }
+    graph.appendChild(grid);
+
+    // Stations as lines across, named at the left, spread where they crowd.
+    var order = stations.map(function (s, i) { return i; });
+    order.sort(function (i, j) { return stations[i].at - stations[j].at; });
+    var ys = order.map(function (i) { return GY(stations[i].at); });
+    var placed = spreadNames(ys, ys.map(function () { return H - 4; }), 10, 12);
+    var lines = el("g", {}), names = el("g", { id: "graph-stations" });
+    order.forEach(function (i, n) {
+      var s = stations[i], y = GY(s.at);
+      lines.appendChild(el("line", { x1: L, x2: R, y1: y, y2: y,
+                                     "class": "graph-station" + (s.stops ? "" : " through") }));
+      if (placed[n] === null) return;
+      names.appendChild(el("path", { d: "M" + (L - 14) + "," + placed[n].toFixed(1) + " L" + (L - 4) + "," +
+                                        placed[n].toFixed(1) + " L" + L + "," + y.toFixed(1),
+                                     "class": "station-leader" }));
+      names.appendChild(el("text", { x: L - 16, y: (placed[n] + 3.5).toFixed(1), "text-anchor": "end",
+                                     "class": "graph-name" + (s.stops ? "" : " through") }, s.name));
+    });
+    graph.appendChild(lines);
+    graph.appendChild(names);
+
+    // The fastest runs, then the scheduled run over them.
+    run.stretches.forEach(function (st) {
+      graph.appendChild(el("polyline", { "class": "fastest", points: st.fastest.map(function (p) {
+        return GX(p[1]).toFixed(1) + "," + GY(p[0]).toFixed(1);
+      }).join(" ") }));
+    });
+    run.stretches.forEach(function (st) {
+      var from = stations[st.from], to = stations[st.to];
+      graph.appendChild(el("line", { x1: GX(from.departure), y1: GY(from.at), x2: GX(to.arrival), y2: GY(to.at),
+                                     "class": "scheduled" + (st.margin !== null && st.margin < 0 ? " too-fast" : ""),
+                                     "data-stretch": from.name + " \u2013 " + to.name }));
+    });
+    stations.forEach(function (s) {
+      if (s.departure === null || s.arrival === s.departure) return;
+      graph.appendChild(el("line", { x1: GX(s.arrival), y1: GY(s.at), x2: GX(s.departure), y2: GY(s.at),
+                                     "class": "scheduled stop-step" }));
+    });
+
+    // The legend.
+    var legend = el("g", { id: "graph-legend" }), lx = L;
+    [["scheduled", T("scheduled run, stops as flat steps")],
+     ["fastest", T("fastest run at the speed limits")],
+     ["scheduled too-fast", T("faster than the speed limits allow")]].forEach(function (item) {
+      legend.appendChild(el("line", { x1: lx, x2: lx + 26, y1: 14, y2: 14, "class": item[0] }));
+      var text = el("text", { x: lx + 32, y: 18, "class": "lane-label" }, item[1]);
+      legend.appendChild(text);
+      lx += 40 + item[1].length * 6;
+    });
+    graph.appendChild(legend);
+
+    // Hover: the station or position under the mouse, the scheduled and the
+    // fastest time there, and the margin of its stretch.
+    var marker = el("circle", { r: 4, "class": "graph-marker", visibility: "hidden" });
+    graph.appendChild(marker);
+    function interpolate(points, d) {
+      for (var i = 1; i < points.length; i++) {
+        if (d <= points[i][0]) {
+          var p = points[i - 1], q = points[i];
+          return q[0] === p[0] ? q[1] : p[1] + (q[1] - p[1]) * (d - p[0]) / (q[0] - p[0]);
+        }
+      }
+      return points.length ? points[points.length - 1][1] : null;
+    }
+    graph.addEventListener("mousemove", function (e) {
+      var box = graph.getBoundingClientRect();
+      var y = (e.clientY - box.top) * (H / box.height);
+      var d = d0 + (y - TOP) / (BOTTOM - TOP) * (d1 - d0);
+      var near = null;
+      stations.forEach(function (s) {
+        if (Math.abs(GY(s.at) - y) <= 5 && (near === null || Math.abs(s.at - d) < Math.abs(near.at - d))) near = s;
+      });
+      if (near) d = near.at;
+      var lines = [near ? near.name : km(Math.round(d))];
+      var stretch = null;
+      run.stretches.forEach(function (st) {
+        if (stretch === null && d >= stations[st.from].at && d <= stations[st.to].at) stretch = st;
+      });
+      if (near && near.departure !== null) {
+        lines.push(near.arrival !== near.departure ? T("arrives {1}, departs {2}", dayClock(near.arrival),
+                                                     dayClock(near.departure))
+                                                   : T("scheduled {1}", dayClock(near.departure)));
+      }
+      var at = null;
+      if (stretch) {
+        var from = stations[stretch.from], to = stations[stretch.to];
+        var part = stretch.distance ? (d - from.at) / stretch.distance : 0;
+        at = near && near.departure !== null ? (near === from ? from.departure : to.arrival)
+                                             : from.departure + part * (to.arrival - from.departure);
+        if (!near || near.departure === null) lines.push(T("scheduled {1}", dayClock(at)));
+        var fastest = interpolate(stretch.fastest, d);
+        if (fastest !== null && stretch.margin !== null) lines.push(T("fastest {1}", dayClock(fastest)));
+        if (stretch.margin !== null) {
+          lines.push(T("margin {1} from {2} to {3}", stretch.marginText, from.name, to.name) +
+                     (stretch.margin < 0 ? "\n" + T("faster than the speed limits allow") : ""));
+        } else {
+          lines.push(T("from {1} to {2} the train cannot run: a speed of 0 km/h", from.name, to.name));
+        }
+      } else if (near && near.departure !== null) {
+        at = near.departure;
+      }
+      if (at !== null) {
+        marker.setAttribute("cx", GX(at));
+        marker.setAttribute("cy", GY(d));
+        marker.setAttribute("visibility", "visible");
+      } else {
+        marker.setAttribute("visibility", "hidden");
+      }
+      showTip(lines.join("\n"), e.clientX, e.clientY);
+    });
+    graph.addEventListener("mouseleave", function () {
+      hideTip();
+      marker.setAttribute("visibility", "hidden");
+    });
+  }
+
   function draw() {
     drawPlan();
     drawProfile();
@@ -792,6 +959,7 @@
     errors: errors
   };
 
+  drawGraph();
   var start = /#view=(\d+),(\d+)/.exec(location.hash);
   if (start) showRange(Number(start[1]), Number(start[2])); else showRange(0, fullEnd);
   // "#view=A,B&hover=KIND:CELL" opens with that object's values shown.

@@ -8,6 +8,7 @@
 #include "model/meanings.h"
 #include "model/text_cat.h"
 #include "output/cp1252.h"
+#include "run/run_model.h"
 #include "view/json_text.h"
 
 namespace scenario {
@@ -74,6 +75,63 @@ void add_runs(std::string& out, const CellGrid& grid, Value value) {
     last = std::move(v);
   }
   out += ']';
+}
+
+std::string optional_number(const std::optional<std::int64_t>& value) {
+  return value ? number_text(*value) : std::string("null");
+}
+
+// The run of the train for the time-distance graph: the stations in order
+// with their times (seconds from the first day's midnight, past it after the
+// wrap rule), and for each stretch between timed stations its times, margin
+// and the fastest run at the speeds in force, as points (metre, seconds)
+// where the speed changes, from the scheduled departure.
+void add_run(std::string& out, const TrainRun& run) {
+  out += ",\"run\":{\"start\":" + optional_number(run.start_clock) + ",\"stations\":[";
+  for (std::size_t i = 0; i < run.stations.size(); ++i) {
+    const RunStation& station = run.stations[i];
+    if (i != 0) out += ',';
+    out += "{\"name\":";
+    json_string(out, cp1252_to_utf8(station.written->name));
+    out += cat(",\"at\":", station.written->position,
+               ",\"stops\":", station.written->stop_marker ? "true" : "false",
+               ",\"arrival\":", optional_number(station.arrival),
+               ",\"departure\":", optional_number(station.departure),
+               ",\"goesBack\":", station.goes_back ? "true" : "false", "}");
+  }
+  out += "],\"stretches\":[";
+  for (std::size_t i = 0; i < run.stretches.size(); ++i) {
+    const RunStretch& stretch = run.stretches[i];
+    const std::int64_t start = run.stations[stretch.from].written->position;
+    const std::int64_t departure = *run.stations[stretch.from].departure;
+    if (i != 0) out += ',';
+    out += cat("{\"from\":", stretch.from, ",\"to\":", stretch.to, ",\"distance\":", stretch.distance,
+               ",\"scheduled\":", stretch.scheduled);
+    if (stretch.minimum) {
+      const std::int64_t least = whole_seconds_up(*stretch.minimum);
+      out += cat(",\"minimum\":", least, ",\"margin\":", stretch.scheduled - least,
+                 ",\"minimumText\":");
+      json_string(out, duration_text(least));
+      out += ",\"marginText\":";
+      json_string(out, duration_text(stretch.scheduled - least));
+    } else {
+      out += ",\"minimum\":null,\"margin\":null";
+    }
+    out += cat(",\"fastest\":[[", start, ",", departure, "]");
+    for (const SpeedStretch& speed : run.speeds) {
+      if (speed.to <= start) continue;
+      const std::int64_t until = std::min(speed.to, start + stretch.distance);
+      const std::optional<double> time = run.minimum_time(start, until);
+      if (!time) break;
+      out += ',';
+      out += cat("[", until, ",");
+      json_number(out, static_cast<double>(departure) + *time, 1);
+      out += ']';
+      if (until >= start + stretch.distance) break;
+    }
+    out += "]}";
+  }
+  out += "]}";
 }
 
 }  // namespace
@@ -197,7 +255,13 @@ std::string view_data_json(const ViewInput& input) {
     add_place(out, find_place(input.places.rows, rows[i]));
     out += '}';
   }
-  out += "]}";
+  out += ']';
+  if (input.run) {
+    add_run(out, input.run->run);
+  } else {
+    out += ",\"run\":null";
+  }
+  out += '}';
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "model/cell_grid.h"
 #include "model/diagnostic.h"
 #include "model/record_table.h"
+#include "run/run_model.h"
 #include "output/describe.h"
 #include "view/plan_points.h"
 #include "view/source_places.h"
@@ -30,6 +32,9 @@ struct ViewInput {
   std::vector<std::string> problems;      // files that could not be read, and why
   std::vector<Diagnostic> diagnostics;
   SourcePlaces places;
+  /// The run of the train the readers' entries describe, from which the
+  /// page's time-distance graph is drawn; none where the sources were not read.
+  std::shared_ptr<const KeptRun> run;
   bool watch = false;
   Language language = Language::english;  // of the page's words
 };

@@ -90,6 +90,52 @@ TEST_F(ViewData, NamesEachStationKindByWhatItDoesInTheGrid) {
   }
 }
 
+// The run for the time-distance graph comes from the run model: a stretch's
+// times and margin, and the fastest run as points where the speed changes.
+TEST_F(ViewData, GivesTheRunWithEachStretchsFastestRunPastMidnight) {
+  EXPECT_TRUE(data()["run"].is_null());  // no sources read
+  RunEntries entries;
+  auto limit = [](std::int32_t position, std::int32_t kmh) {
+    PointEntry p;
+    p.position = position;
+    p.value = kmh;
+    return p;
+  };
+  entries.speed_limits = {limit(0, 90), limit(3000, 45)};
+  auto station = [](std::int32_t position, std::int32_t h, std::int32_t m, std::uint8_t standing,
+                    const char* name) {
+    StationEntry s;
+    s.position = position;
+    s.kind = 12;
+    s.stop_marker = true;
+    s.standing = standing;
+    s.hours = h;
+    s.minutes = m;
+    s.name = name;
+    return s;
+  };
+  // 23:58 to 00:02 the next day: 2000 m at 90 km/h (80 s) and 2000 m at
+  // 45 km/h (160 s) against 240 s less 30 s standing.
+  entries.stations = {station(1000, 23, 58, 0, "A"), station(5000, 0, 2, 30, "B"),
+                      station(6000, 0, 0, 0, "C")};
+  input_.run = keep_run(entries, 20000);
+  const json run = data()["run"];
+  ASSERT_EQ(run["stations"].size(), 3u);
+  EXPECT_EQ(run["stations"][1]["departure"], 86400 + 120);
+  EXPECT_EQ(run["stations"][1]["arrival"], 86400 + 90);
+  EXPECT_TRUE(run["stations"][2]["departure"].is_null());
+  ASSERT_EQ(run["stretches"].size(), 1u);
+  const json& stretch = run["stretches"][0];
+  EXPECT_EQ(stretch["distance"], 4000);
+  EXPECT_EQ(stretch["scheduled"], 210);
+  EXPECT_EQ(stretch["minimum"], 240);
+  EXPECT_EQ(stretch["margin"], -30);
+  EXPECT_EQ(stretch["marginText"], "-30 s");
+  const std::int64_t leaves = 23 * 3600 + 58 * 60;
+  EXPECT_EQ(stretch["fastest"], json::parse(nlohmann::to_string(json::array(
+                                    {{1000, leaves}, {3000, leaves + 80.0}, {5000, leaves + 240.0}}))));
+}
+
 TEST_F(ViewData, ShowsASourceLineOnlyForAnObjectOfTheRecordedKind) {
   SourcePlaces& places = input_.places;
   places.objects[{44, cell_kind::kStopMarker}] = {"T-.txt", 3};

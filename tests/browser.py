@@ -127,9 +127,12 @@ class Browser:
         """Waits for two frames, so that what the last input changed is drawn."""
         self.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
 
-    def mouse_move(self, x, y):
+    def mouse_move(self, x, y, settle=True):
+        """Moves the mouse; the page's handlers have run when the browser
+        answers, and `settle` also waits for what they changed to be drawn."""
         self.send("Input.dispatchMouseEvent", {"type": "mouseMoved", "x": x, "y": y})
-        self.settle()
+        if settle:
+            self.settle()
 
     def click(self, x, y):
         for kind in ("mouseMoved", "mousePressed", "mouseReleased"):

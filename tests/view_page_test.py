@@ -315,7 +315,7 @@ def check_input(browser, exe, label, words, case, dat_path, stations):
         cursor = shown(browser, "#profile .cursor-line")[0]
         told = ""
         for y in range(int(cursor["y"]), int(cursor["y"]) + 300, 3):
-            browser.mouse_move(cursor["x"], y)
+            browser.mouse_move(cursor["x"], y, settle=False)
             told = tooltip(browser)
             if told.startswith(words["speed"].split("{")[0]):
                 break
@@ -333,6 +333,15 @@ def check_input(browser, exe, label, words, case, dat_path, stations):
               and words["scheduled"].format(clock(station["time"])) in tip
               and f"{station['from']} \u2013 {station['to']} m" in tip,
               f"{label}: the mouse on {station['name']} tells its kind, extent and time: {tip!r}")
+    # On the plan, which now shows the stretch around it: the mouse over its point.
+    told = []
+    for point in shown(browser, "#plan .plan-station"):
+        browser.mouse_move(point["x"], point["y"], settle=False)
+        told.append(tooltip(browser))
+    mine = [tip for tip in told if tip.split("\n")[0] == station["name"]]
+    check(mine and f"{km(station['at'])}" in mine[0] and words["scheduled"].format(clock(station["time"]))
+          in mine[0] and f"{station['from']} \u2013 {station['to']} m" in mine[0],
+          f"{label}: the mouse on {station['name']}'s point of the plan tells where and when: {told[:3]}")
 
 
 def seconds_of(duration):
@@ -360,7 +369,7 @@ def graph_walk(browser):
                            "(document.getElementById('graph').getBoundingClientRect())")
     told = []
     for y in range(int(box[1]) + 2, int(box[1] + box[3]) - 2, 2):
-        browser.mouse_move(box[0] + box[2] / 2, y)
+        browser.mouse_move(box[0] + box[2] / 2, y, settle=False)
         told.append((y, tooltip(browser)))
     return told
 

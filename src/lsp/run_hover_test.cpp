@@ -64,6 +64,13 @@ TEST(StationRunHover, TellsTimesDistanceLeastTimeAndMargin) {
        "without accelerating or braking\n\n"
        "from station \"Miralto\" (departure 07:16:00): 5500 m scheduled in 3 min 50 s; least running "
        "time 2 min 41 s at the speeds in force, without accelerating or braking; margin 1 min 09 s"},
+      {"a stop without a time", "stazione, 6000, 28", "stazione, 6000, 12", 13,
+       "**\"Borgo Sereno\"**: a stop without a scheduled time (0, 0, 0)\n\n"
+       "from station \"Miralto\": 4500 m; " + std::string(kLeast)},
+      {"a time that goes back has no margin", "0,0,0, Borgo", "7,10,0, Borgo", 13,
+       "**\"Borgo Sereno\"**: passed at 07:10:00, without a stop (its kind 28 gives no stop marker)\n\n"
+       "from station \"Miralto\" (departure 07:16:00): 4500 m scheduled in -6 min 00 s; " +
+           std::string(kLeast) + "; no margin: the time goes back"},
       {"no station starts on a line of another entry", "", "", 10, ""},
   };
   for (const StationCase& c : cases) EXPECT_EQ(hover_of(c, Language::english), c.expected) << c.name;
@@ -79,6 +86,19 @@ TEST(StationRunHover, PastMidnightTheTimeTellsItsDay) {
   EXPECT_EQ(hover.substr(0, hover.find("\n\n")),
             "**\"Lago\"**: arrival 00:03:40 the next day, departure 00:04:00 the next day (standing 20 s)");
   EXPECT_NE(hover.find("(departure 23:59:30): 5500 m scheduled in 4 min 10 s"), std::string::npos) << hover;
+}
+
+TEST(StationRunHover, ATimeBackPastMidnightIsOnTheDayBefore) {
+  const std::string train =
+      edited(edited(testing::fixed_train_source(), "orologio, 7 15 0", "orologio, 0 4 0"), "0,0,0, Borgo",
+             "23,59,0, Borgo");
+  const std::string with_miralto = edited(train, "7,16,0, Miralto", "0,5,0, Miralto");
+  const CheckResult checked = testing::check_in_memory(testing::fixed_line_source(), with_miralto, Language::english);
+  ASSERT_NE(checked.run, nullptr);
+  const std::string hover = station_run_hover(*checked.run, 13, Language::english);
+  EXPECT_EQ(hover.substr(0, hover.find("\n\n")),
+            "**\"Borgo Sereno\"**: passed at 23:59:00 the day before, without a stop (its kind 28 gives no "
+            "stop marker)");
 }
 
 TEST(StationRunHover, SpeaksTheRunsLanguage) {

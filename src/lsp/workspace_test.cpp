@@ -6,6 +6,7 @@
 #include <string>
 
 #include "output/cp1252.h"
+#include "run/run_model.h"
 #include "testing/compile_properties.h"
 #include "testing/memory_file_system.h"
 
@@ -106,6 +107,40 @@ TEST(Workspace, ALineSourceChecksItsOpenTrainsAgain) {
   EXPECT_TRUE(std::any_of(train->findings.begin(), train->findings.end(), [](const Diagnostic& finding) {
     return finding.where && finding.where->file == "Orvale_Varcona_linea.txt" && finding.where->line == 0;
   }));
+}
+
+// The run a train's hover tells is the one of its text as last checked,
+// also when the change was made in its line source.
+TEST(Workspace, ATrainKeepsTheRunOfItsLastCheck) {
+  MemoryFileSystem disk;
+  Workspace workspace(disk);
+  Document* train = workspace.open(kTrainUri, text_of(testing::fixed_train_source()), 1);
+  Document* line = workspace.open(kLineUri, text_of(testing::fixed_line_source()), 1);
+  workspace.recheck(*line, Language::english);
+  EXPECT_EQ(line->run, nullptr);
+  ASSERT_NE(train->run, nullptr);
+  ASSERT_EQ(train->run->run.stations.size(), 2u);
+  EXPECT_EQ(train->run->run.stations[0].departure, 7 * 3600 + 16 * 60);
+
+  workspace.change(kTrainUri, {TextChange{std::nullopt, replaced(train->text, "7,16,0", "7,17,0")}}, 2,
+                   PositionEncoding::utf16);
+  workspace.recheck(*train, Language::english);
+  ASSERT_NE(train->run, nullptr);
+  EXPECT_EQ(train->run->run.stations[0].departure, 7 * 3600 + 17 * 60);
+
+  // A change of the line source's length reaches the train's run.
+  ASSERT_GT(train->run->run.line_length, 0);
+  workspace.change(kLineUri, {TextChange{std::nullopt, replaced(line->text, "lunghezza percorso,    1000",
+                                                                "lunghezza percorso,    0")}},
+                   2, PositionEncoding::utf16);
+  workspace.recheck(*line, Language::english);
+  ASSERT_NE(train->run, nullptr);
+  EXPECT_EQ(train->run->run.line_length, 0);
+
+  // Without a line source there is no line to run on.
+  workspace.close(kLineUri);
+  workspace.recheck(*train, Language::english);
+  EXPECT_EQ(train->run, nullptr);
 }
 
 TEST(Workspace, AChangeOnDiskReachesTheCompiledModelAndEveryOpenScenarioOnce) {

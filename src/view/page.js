@@ -487,10 +487,21 @@
       items[i].width = w;
     });
   }
-  // Labels along one axis that must not overlap: each item {x, width, weight}
-  // takes the first of `rows` where it runs into no label placed before it,
-  // the heavier items first; an item with no room is left out (its drawing
-  // still tells it on hover). Returns the row of each item, or -1.
+  // Labels along one axis that must not overlap: each item {node, x, weight,
+  // centred} takes the first of `rows` rows (each 12 units above the one
+  // before, from `baseline`) where it runs into no label placed before it,
+  // the heavier items first, and is drawn into `parent`; an item with no room
+  // is left out (its drawing still tells it on hover).
+  function drawInRows(items, rows, left, right, baseline, parent) {
+    measure(items);
+    items.forEach(function (item) { if (item.centred) item.x -= item.width / 2; });
+    placeInRows(items, rows, left, right).forEach(function (row, i) {
+      if (row < 0) return;
+      items[i].node.setAttribute("x", items[i].x.toFixed(1));
+      items[i].node.setAttribute("y", baseline - row * 12);
+      parent.appendChild(items[i].node);
+    });
+  }
   function placeInRows(items, rows, left, right) {
     var taken = [];
     for (var r = 0; r < rows; r++) taken.push([]);
@@ -623,18 +634,9 @@
                                     height: 5, "class": "tunnel", "data-tip": tip }));
       var label = el("text", { "class": "tunnel-label", "data-tip": tip },
                      T("tunnel {1} \u2013 {2}", km(from), km(to)));
-      tunnelLabels.push({ node: label, x: (X(from) + X(to)) / 2, weight: to - from });
+      tunnelLabels.push({ node: label, x: (X(from) + X(to)) / 2, weight: to - from, centred: true });
     });
-
-    measure(tunnelLabels);
-    tunnelLabels.forEach(function (t) { t.x -= t.width / 2; });
-    placeInRows(tunnelLabels, 2, L, R).forEach(function (row, i) {
-      if (row < 0) return;
-      var t = tunnelLabels[i];
-      t.node.setAttribute("x", t.x.toFixed(1));
-      t.node.setAttribute("y", elevTop - 9 - row * 12);
-      body.appendChild(t.node);
-    });
+    drawInRows(tunnelLabels, 2, L, R, elevTop - 9, body);
 
     // Elevation, sampled at most twice a pixel.
     var c0 = Math.max(0, Math.floor(a / CELL)), c1 = Math.min(cells, Math.ceil(b / CELL) + 1);
@@ -671,14 +673,7 @@
                      (run[1] > 0 ? "+" : "") + run[1] + "\u2030");
       gradientLabels.push({ node: label, x: x + 2, weight: Math.min(end, b) - Math.max(from, a) });
     });
-    measure(gradientLabels);
-    placeInRows(gradientLabels, 2, L, R).forEach(function (row, i) {
-      if (row < 0) return;
-      var g = gradientLabels[i];
-      g.node.setAttribute("x", g.x.toFixed(1));
-      g.node.setAttribute("y", elevBottom - 7 - row * 12);
-      body.appendChild(g.node);
-    });
+    drawInRows(gradientLabels, 2, L, R, elevBottom - 7, body);
 
     // Speed limit (the train's, from the cells) and the restrictions.
     function SY(v) { return speedBottom - v / maxSpeed * (speedBottom - speedTop); }

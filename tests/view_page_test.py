@@ -511,7 +511,8 @@ def check_watch(exe, folder):
     if os.path.exists(page):
         os.remove(page)
     process = subprocess.Popen([exe, "view", "--dir", folder, "--base", "Lago", "--train", "7",
-                                "--watch"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                                "--watch"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                env=ENGLISH)
     try:
         # Generous waits: on a loaded machine the first page and the rewrite
         # after a save can take seconds; a quick machine leaves the loops early.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "testing/memory_compile.h"
+#include "testing/scenario_generator.h"
 #include "model/build_status.h"
 #include "model/cell_grid.h"
 
@@ -230,6 +231,21 @@ std::pair<std::string_view, std::string_view> sources_of(FuzzInput kind, std::st
     case FuzzInput::both_sources: break;
   }
   return split_sources(data);
+}
+
+std::optional<std::string> check_generated_or_split(
+    std::string_view input,
+    const std::function<std::optional<std::string>(std::string_view, std::string_view)>& check) {
+  if (!input.empty() && input.front() == 'G') {
+    Choices choices(input.substr(1));
+    const GeneratedScenario generated = generate_scenario(choices);
+    if (auto broken = check(generated.line_source, generated.train_source)) {
+      return generated.name + ": " + *broken;
+    }
+    return std::nullopt;
+  }
+  const auto [line_source, train_source] = split_sources(input);
+  return check(line_source, train_source);
 }
 
 std::optional<std::string> check_compile_properties_without_geometry(

@@ -5,6 +5,7 @@
 // runs the same checks over every file of fuzz/corpus in the ordinary build.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,14 @@ std::pair<std::string_view, std::string_view> split_sources(std::string_view dat
 
 /// The line and train source texts that a fuzz input of `kind` stands for.
 std::pair<std::string_view, std::string_view> sources_of(FuzzInput kind, std::string_view data);
+
+/// A property checked over the sources a fuzz input stands for: after a
+/// first byte 'G', the scenario the generator draws from the rest of the
+/// bytes (a broken property then names the case); otherwise both sources
+/// split at the first "=====".
+std::optional<std::string> check_generated_or_split(
+    std::string_view input,
+    const std::function<std::optional<std::string>(std::string_view, std::string_view)>& check);
 
 /// Compiles the two sources in memory (twice with the geometry flag 1, and
 /// once with 0 unless `without_geometry_too` is false) and returns a

@@ -7,7 +7,6 @@
 #include "testing/compile_properties.h"
 #include "testing/memory_compile.h"
 #include "testing/memory_file_system.h"
-#include "testing/scenario_generator.h"
 
 namespace scenario::testing {
 namespace {
@@ -103,16 +102,9 @@ std::optional<std::string> check_papers_properties(std::string_view line_source,
 }
 
 std::optional<std::string> check_papers_input(std::string_view input) {
-  if (!input.empty() && input.front() == 'G') {
-    Choices choices(input.substr(1));
-    const GeneratedScenario generated = generate_scenario(choices);
-    if (auto broken = check_papers_properties(generated.line_source, generated.train_source)) {
-      return generated.name + ": " + *broken;
-    }
-    return std::nullopt;
-  }
-  const auto [line_source, train_source] = split_sources(input);
-  return check_papers_properties(line_source, train_source);
+  return check_generated_or_split(input, [](std::string_view line_source, std::string_view train_source) {
+    return check_papers_properties(line_source, train_source);
+  });
 }
 
 }  // namespace scenario::testing

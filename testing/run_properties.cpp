@@ -13,7 +13,6 @@
 #include "testing/check_properties.h"
 #include "testing/compile_properties.h"
 #include "testing/memory_file_system.h"
-#include "testing/scenario_generator.h"
 
 namespace scenario::testing {
 namespace {
@@ -221,16 +220,9 @@ std::optional<std::string> check_run_properties(std::string_view line_source,
 }
 
 std::optional<std::string> check_run_input(std::string_view input) {
-  if (!input.empty() && input.front() == 'G') {
-    Choices choices(input.substr(1));
-    const GeneratedScenario generated = generate_scenario(choices);
-    if (auto broken = check_run_properties(generated.line_source, generated.train_source)) {
-      return generated.name + ": " + *broken;
-    }
-    return std::nullopt;
-  }
-  const auto [line_source, train_source] = split_sources(input);
-  return check_run_properties(line_source, train_source);
+  return check_generated_or_split(input, [](std::string_view line_source, std::string_view train_source) {
+    return check_run_properties(line_source, train_source);
+  });
 }
 
 }  // namespace scenario::testing

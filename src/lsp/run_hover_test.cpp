@@ -107,7 +107,7 @@ TEST(StationRunHover, SpeaksTheRunsLanguage) {
   EXPECT_EQ(hover,
             "**\"Borgo Sereno\"**: transito alle 07:17:00, senza fermata (il suo tipo 28 non dà un "
             "paletto di fermata)\n\n"
-            "dalla stazione \"Miralto\" (partenza 07:16:00): 4500 m in orario in 1 min 00 s; tempo "
+            "dalla stazione \"Miralto\" (partenza 07:16:00): 4500 m in 1 min 00 s secondo l'orario; tempo "
             "minimo di percorrenza 2 min 15 s alle velocità in vigore, senza accelerare né frenare; "
             "troppo veloce di 1 min 15 s: l'orario non può essere rispettato");
 }

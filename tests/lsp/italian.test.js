@@ -40,7 +40,7 @@ test('under an Italian locale a finding, its fix, hover, hints and completion ar
     assert.match(position, /il modello compilato alla cella 2422: oggetto: nessuno; limite di velocità 170 km\/h; pendenza 2 per mille/);
     // The station's run: its times, the stretch from the timed station before and its margin.
     assert.match(position, /\*\*"MIRALTO"\*\*: arrivo 14:49:30, partenza 14:50:00 \(sosta 30 s\)\n\n/);
-    assert.match(position, /dalla stazione "ORVALE" \(partenza 14:41:00\): 10000 m in orario in 8 min 30 s; tempo minimo di percorrenza \d+ min \d\d s alle velocità in vigore, senza accelerare né frenare; margine \d+ min \d\d s$/);
+    assert.match(position, /dalla stazione "ORVALE" \(partenza 14:41:00\): 10000 m in 8 min 30 s secondo l'orario; tempo minimo di percorrenza \d+ min \d\d s alle velocità in vigore, senza accelerare né frenare; margine \d+ min \d\d s$/);
 
     const range = { start: { line: station.line, character: 0 }, end: { line: station.line, character: 200 } };
     const hints = await session.request(rpc.InlayHintRequest.type, { textDocument: { uri }, range });

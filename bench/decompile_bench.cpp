@@ -10,6 +10,7 @@
 
 #include "builtin/builtin_scenario.h"
 #include "decompile/decompile.h"
+#include "output/decode.h"
 #include "representative_scenario.h"
 #include "testing/memory_compile.h"
 #include "testing/scenario_generator.h"
@@ -59,6 +60,20 @@ void BM_CompileMillionMetres(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(compile_in_memory(s.line, s.train));
 }
 BENCHMARK(BM_CompileMillionMetres)->Unit(benchmark::kMillisecond);
+
+// The reading of the 1000000 m line's plan geometry alone: two values a
+// metre, the largest part of a decompile of a long line.
+void BM_DecodePlanGeometryMillionMetres(benchmark::State& state) {
+  const Scenario s = long_scenario();
+  const MemoryCompile files = compile_in_memory(s.line, s.train);
+  for (auto _ : state) {
+    DecodedGeometry geometry;
+    std::string error;
+    if (!decode_plan_geometry(*files.plan_geometry, geometry, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(geometry);
+  }
+}
+BENCHMARK(BM_DecodePlanGeometryMillionMetres)->Unit(benchmark::kMillisecond);
 
 void BM_DecompileCrowdedMillionMetres(benchmark::State& state) {
   run_decompile(state, crowded_scenario());

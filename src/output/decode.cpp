@@ -13,7 +13,12 @@ std::string at_byte(std::size_t offset) { return "at byte " + std::to_string(off
 // are there; 0 otherwise (`tagged_value_fault` then says what is wrong).
 std::size_t tagged_value_end(std::string_view bytes, std::size_t at) {
   if (bytes.size() - at < 2) return 0;
-  const std::size_t size = tagged_value_size(load_u16(bytes.data() + at));
+  // A plan geometry is long runs of doubles: the predicted branch lets the
+  // next load start before this one's code is known, where the size looked
+  // up from the code would make every load wait for the one before.
+  constexpr std::uint16_t kReal = static_cast<std::uint16_t>(GeometryTag::real);
+  const std::uint16_t code = load_u16(bytes.data() + at);
+  const std::size_t size = code == kReal ? tagged_value_size(kReal) : tagged_value_size(code);
   return size != 0 && bytes.size() - at >= size ? at + size : 0;
 }
 

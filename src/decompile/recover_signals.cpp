@@ -295,7 +295,7 @@ void recover_train_objects(Recovery& state) {
     if (state.grid[signals[i].c].kind != cell_kind::kStopMarker) continue;
     for (std::size_t j = 0; j < station_count; ++j) {
       const TableRow& station = state.row(static_cast<std::int32_t>(j) + table_row::kFirstStation);
-      if (station.kind < 25 && std::int64_t{station.num_b} / 50 - 1 == signals[i].c) {
+      if (station_kind(station.kind) != StationKind::run_through && std::int64_t{station.num_b} / 50 - 1 == signals[i].c) {
         before.emplace_back(station_count + i, j);
       }
     }

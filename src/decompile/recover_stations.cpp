@@ -26,10 +26,11 @@ bool full_station_fits(Recovery& state, std::int32_t r) {
   const std::int64_t p = s.num_c, start = s.num_a, end = s.num_b;
   if (p % 50 != 0) return false;
   std::int64_t length = 0;
-  if (s.kind == 5 || s.kind == 6) {
+  const StationKind kind = station_kind(s.kind);
+  if (kind == StationKind::stop_without_approach) {
     length = p - start;
     if (end != p + 150 || s.byte_c != 0) return false;
-  } else if (s.kind == 7 || s.kind == 8) {
+  } else if (kind == StationKind::stop_wide) {
     length = p - start;
     if (end != p + length || s.byte_c != 0) return false;
   } else {
@@ -89,10 +90,11 @@ RecoveredEntry station_entry(Recovery& state, std::int32_t r, bool last) {
   std::int64_t extension = s.byte_c;
   const std::int64_t start = s.num_a, end = s.num_b;
   bool consistent = true;
-  if (s.kind == 5 || s.kind == 6) {
+  const StationKind kind = station_kind(s.kind);
+  if (kind == StationKind::stop_without_approach) {
     length = p - start;
     consistent = end == p + 150 && s.byte_c == 0;
-  } else if (s.kind == 7 || s.kind == 8) {
+  } else if (kind == StationKind::stop_wide) {
     length = p - start;
     consistent = end == p + length && s.byte_c == 0;
   } else {
@@ -109,7 +111,7 @@ RecoveredEntry station_entry(Recovery& state, std::int32_t r, bool last) {
   }
   const std::int64_t seconds = s.num_d;
   const std::int64_t stop = end / 50 - 1;
-  const bool marked = s.kind < 25;
+  const bool marked = kind != StationKind::run_through;
   if (r > table_row::kFirstStation && start - 350 < state.row(r - 1).num_b)
     state.train_stops = true;
   if (marked && stop < 2) state.train_stops = true;
@@ -137,7 +139,8 @@ void recover_stations(Recovery& state) {
     // The approach cells the station marks, as the reader marks them.
     const TableRow& s = state.row(r);
     Writes writes;
-    if (s.kind < 25 && s.kind != 5 && s.kind != 6) {
+    const StationKind kind = station_kind(s.kind);
+    if (kind != StationKind::run_through && kind != StationKind::stop_without_approach) {
       const std::int64_t stop = std::int64_t{s.num_b} / 50 - 1;
       for (std::int64_t k = 1; k <= 4; ++k) {
         if (stop - k >= 2 && stop - k <= state.n) writes.emplace_back(stop - k, 80 + k);

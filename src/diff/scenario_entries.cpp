@@ -212,16 +212,19 @@ std::vector<ScenarioEntry> station_entries(const LoadedScenario& scenario) {
     // Two stations of one name are told apart by their order.
     e.key = r.text + "#" + std::to_string(seen[r.text]++);
     e.at_m = r.num_c;
-    // The extent follows from the position, the kind and the length: codes 5
-    // and 6 reach the length before the position, 7 and 8 the length on both
-    // sides, any other half the length on each side; the end extension adds 50 m.
+    // The extent follows from the position, the kind and the length (see
+    // StationKind): the whole length before the position, or half of it on
+    // each side; the end extension adds 50 m.
     const std::int64_t before = std::int64_t{r.num_c} - r.num_a;
     std::int64_t length = before * 2, nominal_end = std::int64_t{r.num_c} + before;
-    if (r.kind == 5 || r.kind == 6) {
-      length = before;
-      nominal_end = std::int64_t{r.num_c} + 150;
-    } else if (r.kind == 7 || r.kind == 8) {
-      length = before;
+    switch (station_kind(r.kind)) {
+      case StationKind::stop_without_approach:
+        length = before;
+        nominal_end = std::int64_t{r.num_c} + 150;
+        break;
+      case StationKind::stop_wide: length = before; break;
+      case StationKind::stop:
+      case StationKind::run_through: break;
     }
     e.fields = {{N_("position"), place(r.num_c)},
                 {N_("kind"), number(r.kind)},

@@ -127,7 +127,7 @@ Rechecked Workspace::recheck(const Document& document, Language language) {
   }
   // A line source: its findings from the check with its first open train,
   // and every open train checked again against it.
-  Document* line = open_source(folder, base + "_linea.txt");
+  Document* line = open_source(folder, scenario_file_names("", base, "").line_source);
   const std::vector<Document*> trains = open_trains(folder, base);
   if (trains.empty()) {
     check_pair(folder, base, train_for(document), line, nullptr, language, out);
@@ -164,8 +164,9 @@ void Workspace::check_pair(const std::string& folder, const std::string& base,
                            Language language, Rechecked& out) {
   CheckResult result = check_sources(files_, options_for(folder, base, train, false, language));
   if (result.file_error) out.file_errors.push_back(*result.file_error);
-  const std::string line_file = base + "_linea.txt";
-  const std::string train_file = base + "_" + train + "-.txt";
+  const ScenarioFileNames names = scenario_file_names("", base, train);
+  const std::string& line_file = names.line_source;
+  const std::string& train_file = names.train_source;
   const bool line_is_open = open_source(folder, line_file) != nullptr;
   if (line != nullptr) line->findings.clear();
   if (train_document != nullptr) {
@@ -206,7 +207,7 @@ const CellGrid* Workspace::compiled_grid(const Document& document) {
 }
 
 std::unique_ptr<Document> Workspace::line_source_of(const Document& train) {
-  const std::string file = train.name.base_name + "_linea.txt";
+  const std::string file = scenario_file_names("", train.name.base_name, "").line_source;
   if (const Document* open = open_source(train.folder, file)) {
     auto copy = std::make_unique<Document>();
     copy->uri = open->uri;

@@ -30,12 +30,7 @@ std::int32_t speed_in_cells(std::int32_t kmh) {
 }
 
 std::vector<SpeedStretch> speeds_in_force(const RunEntries& entries, std::int64_t reach) {
-  // The limit of each point holds from its position to the next point's;
-  // of two points at one position the later one holds.
-  std::map<std::int64_t, std::int32_t> limits;
-  for (const PointEntry& point : entries.speed_limits) {
-    limits[std::max<std::int64_t>(0, point.position)] = speed_in_cells(point.value);
-  }
+  const std::map<std::int64_t, std::int32_t> limits = speed_limit_points(entries);
   // Where anything changes: a limit point, a restriction's start or end.
   std::vector<std::int64_t> cuts{0, reach};
   for (const auto& [position, kmh] : limits) cuts.push_back(position);
@@ -107,6 +102,14 @@ void place_times(TrainRun& run, const RunEntries& entries) {
 }
 
 }  // namespace
+
+std::map<std::int64_t, std::int32_t> speed_limit_points(const RunEntries& entries) {
+  std::map<std::int64_t, std::int32_t> limits;
+  for (const PointEntry& point : entries.speed_limits) {
+    limits[std::max<std::int64_t>(0, point.position)] = speed_in_cells(point.value);
+  }
+  return limits;
+}
 
 std::int64_t clock_seconds(std::int32_t hours, std::int32_t minutes, std::int32_t seconds) {
   return (std::int64_t{hours} * 60 + minutes) * 60 + seconds;

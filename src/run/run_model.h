@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,11 @@
 namespace scenario {
 
 inline constexpr std::int64_t kSecondsPerDay = 86400;
+
+/// The speed limit from each speed-limit point on, in km/h as the cells
+/// store it (0 for one they cannot hold): a point before the line's start
+/// counts from 0, and of two points at one position the later one holds.
+std::map<std::int64_t, std::int32_t> speed_limit_points(const RunEntries& entries);
 
 /// A time of day written as hours, minutes and seconds, in seconds (fields
 /// out of range count as written: 25 h is 90000 s).

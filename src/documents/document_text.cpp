@@ -97,11 +97,9 @@ std::string kilometres_decimal(std::int64_t metres) {
 }
 
 std::string hour_minute_text(std::int64_t seconds) {
-  std::int64_t t = seconds % kSecondsPerDay;
-  if (t < 0) t += kSecondsPerDay;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d.%02d", static_cast<int>(t / 3600),
-                static_cast<int>(t / 60 % 60));
+  std::string text = day_clock_text(seconds);  // "hh:mm:ss"
+  text.resize(5);
+  text[2] = '.';
   return text;
 }
 

@@ -8,7 +8,6 @@
 #include "documents/driver_papers.h"
 #include "documents/paper_lines.h"
 #include "language/translate.h"
-#include "model/meanings.h"
 
 namespace scenario {
 namespace {
@@ -54,20 +53,11 @@ struct Row {
   std::optional<std::int32_t> running;
 };
 
-// The speed a speed-limit point gives the cells, as the reader stores it.
-std::int32_t speed_in_cells(std::int32_t kmh) {
-  const std::optional<std::uint8_t> units = stored_speed(kmh);
-  return units ? speed_kmh(*units) : 0;
-}
-
-// The train's speed limit from each point on (the later of two at one
-// position holds), as the run model takes it, restrictions left to the form.
-std::map<std::int64_t, std::int32_t> speed_limits(const RunEntries& entries) {
-  std::map<std::int64_t, std::int32_t> limits;
-  for (const PointEntry& point : entries.speed_limits) {
-    limits[std::max<std::int64_t>(0, point.position)] = speed_in_cells(point.value);
-  }
-  return limits;
+// By position; at one metre, by rank, else as they came.
+void sort_rows(std::vector<Row>& rows) {
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    return a.position != b.position ? a.position < b.position : a.rank < b.rank;
+  });
 }
 
 std::int32_t limit_at(const std::map<std::int64_t, std::int32_t>& limits, std::int64_t metre) {
@@ -96,10 +86,17 @@ std::string speed_column(std::optional<std::int32_t> kmh) {
 }
 
 std::string row_line(const Row& row) {
-  return " |" + speed_column(row.limit) + "|" + speed_column(row.running) + "|" +
-         left_in(row.shows_kilometre ? " " + kilometres_decimal(row.position) : "", kKilometreWidth) +
-         "|" + std::string(kNumberWidth, ' ') + "| " + left_in(row.place, kPlaceWidth - 1) + "|" +
-         row.time + "|" + std::string(kRecoveryWidth, ' ') + "|";
+  std::string line = " |";
+  line += speed_column(row.limit) + "|" + speed_column(row.running) + "|";
+  std::string kilometre;
+  if (row.shows_kilometre) {
+    kilometre = " ";
+    kilometre += kilometres_decimal(row.position);
+  }
+  line += left_in(kilometre, kKilometreWidth);
+  line += "|" + std::string(kNumberWidth, ' ') + "| " + left_in(row.place, kPlaceWidth - 1) + "|";
+  line += row.time + "|" + std::string(kRecoveryWidth, ' ') + "|";
+  return line;
 }
 
 std::vector<Row> station_rows(const TrainRun& run) {
@@ -130,7 +127,7 @@ void add_line_points(std::vector<Row>& rows, const RunEntries& entries, std::int
 // its kilometre.
 void add_speeds(std::vector<Row>& rows, const RunEntries& entries,
                 std::optional<std::int32_t> running_speed) {
-  const auto limits = speed_limits(entries);
+  const auto limits = speed_limit_points(entries);
   const std::int64_t from = rows.front().position;
   const std::int64_t to = rows.back().position;
   std::vector<std::pair<std::int64_t, std::int32_t>> changes{{from, limit_at(limits, from)}};
@@ -142,9 +139,6 @@ void add_speeds(std::vector<Row>& rows, const RunEntries& entries,
   }
   // The rows are in order of position here: a change finds the first row at
   // its metre, or adds one; the rows added are put in their places at the end.
-  const auto in_order = [](const Row& a, const Row& b) {
-    return a.position != b.position ? a.position < b.position : a.rank < b.rank;
-  };
   std::vector<Row> added;
   for (const auto& [at, kmh] : changes) {
     auto row = std::lower_bound(rows.begin(), rows.end(), at,
@@ -161,7 +155,7 @@ void add_speeds(std::vector<Row>& rows, const RunEntries& entries,
     holder->running = running_speed ? std::min(kmh, *running_speed) : kmh;
   }
   rows.insert(rows.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
-  std::stable_sort(rows.begin(), rows.end(), in_order);
+  sort_rows(rows);
 }
 
 std::string header_middle(std::size_t indent, const std::string& text) {
@@ -203,9 +197,7 @@ std::optional<std::string> timetable_sheet(const PaperSources& sources, Language
 
   std::vector<Row> rows = station_rows(run);
   add_line_points(rows, sources.entries, rows.front().position, rows.back().position);
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return a.position != b.position ? a.position < b.position : a.rank < b.rank;
-  });
+  sort_rows(rows);
   add_speeds(rows, sources.entries, running_speed);
 
   const LineTable sheet = dati_scheda();

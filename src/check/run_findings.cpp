@@ -278,8 +278,8 @@ void check_line(Findings& f, const RunEntries& entries) {
                {metres(curve.position), metres(curve.value)}));
   }
   for (const PointEntry& gradient : entries.gradients) {
-    // A value that does not fit its field is told as narrowed.
-    if (gradient.value < -100 || gradient.value > 155) continue;
+    // A value that does not fit its byte is told as narrowed.
+    if (stored_gradient_permille(stored_gradient(gradient.value)) != gradient.value) continue;
     if (std::abs(gradient.value) <= kSteepestAdhesionGradient) continue;
     f.warn(WarningKind::steep_gradient, gradient.value_field,
            trf(f.language(),

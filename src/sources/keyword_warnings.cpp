@@ -9,18 +9,6 @@
 namespace scenario {
 namespace {
 
-// The section title the built-in line source puts over entries of a kind.
-std::string_view section_title_for(KeywordEntry entry) {
-  switch (entry) {
-    case KeywordEntry::curve: return "[curve]";
-    case KeywordEntry::tunnel: return "[montagne]";
-    case KeywordEntry::speed_indicator: return "[cartelli]";
-    case KeywordEntry::indication_board: return "[indicazioni]";
-    default: break;
-  }
-  return "[pendenze]";
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -189,7 +177,7 @@ void KeywordWatch::field(const std::string& text, const FieldPlace& place, bool 
                        "before it: the header runs to the first field in square brackets, so "
                        "this entry and every body entry after it up to a title are dropped; put "
                        "a title such as {2} on a line of its own before it",
-                       {quoted(shown), quoted(section_title_for(keyword.entry))}));
+                       {quoted(shown), quoted(section_title(keyword.entry))}));
       return;
     }
   }

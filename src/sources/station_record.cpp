@@ -142,7 +142,11 @@ EntryEnd read_station_record(FieldReader& fields, RecordTable& table, CellGrid& 
   if (report != nullptr) report->place = place;
   const std::int64_t start = place.start;
   const std::int64_t end = place.end;
-  if (row.kind >= 5 && row.kind <= 8) row.byte_c = 0;
+  // The end-extension option is kept only by the kinds whose extent it lengthens.
+  if (const StationKind what = station_kind(row.kind);
+      what == StationKind::stop_without_approach || what == StationKind::stop_wide) {
+    row.byte_c = 0;
+  }
   row.num_a = low32(start);
   row.num_b = low32(end);
   if (length < kLongStation) row.byte_d = 0;

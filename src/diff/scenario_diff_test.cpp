@@ -119,6 +119,14 @@ TEST_F(ScenarioDiffTest, ASingleEditIsOneChangeAtItsKilometre) {
       {"scheduled time", false, "30, 14, 50, 0, MIRALTO", "30, 14, 52, 30, MIRALTO",
        "km 121+050  station \"MIRALTO\" changed: scheduled time from 14:50:00 to 14:52:30  "
        "(new/Orvale_Varcona_593-.txt:47)"},
+      // The length and end extension are read back from the extent by the
+      // kind: a change of kind alone changes neither.
+      {"station kind without approach", false, "stazione,   121050, 12,", "stazione,   121050, 5,",
+       "km 121+050  station \"MIRALTO\" changed: kind from 12 to 5  (new/Orvale_Varcona_593-.txt:47)"},
+      {"station kind wide", false, "stazione,   121050, 12,", "stazione,   121050, 8,",
+       "km 121+050  station \"MIRALTO\" changed: kind from 12 to 8  (new/Orvale_Varcona_593-.txt:47)"},
+      {"station kind run through", false, "stazione,   121050, 12,", "stazione,   121050, 25,",
+       "km 121+050  station \"MIRALTO\" changed: kind from 12 to 25  (new/Orvale_Varcona_593-.txt:47)"},
       {"signal added", false, "segnale,    113050,",
        "segnale,    150000,   2, 4, 1,  0, 0,    1,  3,1,0, 0\r\nsegnale,    113050,",
        "km 150+000  signal added: sx 2, s1 4, s2 1, s3 0, rapp 0, dx 1, d1 3, d2 1, d3 0, "

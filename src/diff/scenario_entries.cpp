@@ -10,6 +10,7 @@
 #include "model/meanings.h"
 #include "model/stamps.h"
 #include "output/describe.h"
+#include "sources/station_record.h"
 
 namespace scenario {
 namespace {
@@ -212,20 +213,16 @@ std::vector<ScenarioEntry> station_entries(const LoadedScenario& scenario) {
     // Two stations of one name are told apart by their order.
     e.key = r.text + "#" + std::to_string(seen[r.text]++);
     e.at_m = r.num_c;
-    // The extent follows from the position, the kind and the length (see
-    // StationKind): the whole length before the position, or half of it on
-    // each side; the end extension adds 50 m.
+    // The stored extent gives the length back (the whole of it before the
+    // position, or half of it, by the kind); what the extent reaches past
+    // the reader's extent without the option is the end extension.
     const std::int64_t before = std::int64_t{r.num_c} - r.num_a;
-    std::int64_t length = before * 2, nominal_end = std::int64_t{r.num_c} + before;
-    switch (station_kind(r.kind)) {
-      case StationKind::stop_without_approach:
-        length = before;
-        nominal_end = std::int64_t{r.num_c} + 150;
-        break;
-      case StationKind::stop_wide: length = before; break;
-      case StationKind::stop:
-      case StationKind::run_through: break;
-    }
+    const StationKind kind = station_kind(r.kind);
+    const std::int64_t length = kind == StationKind::stop_without_approach ||
+                                        kind == StationKind::stop_wide
+                                    ? before
+                                    : before * 2;
+    const std::int64_t nominal_end = station_place(r.num_c, r.kind, length, false).end;
     e.fields = {{N_("position"), place(r.num_c)},
                 {N_("kind"), number(r.kind)},
                 {N_("length"), number(length, " m")},

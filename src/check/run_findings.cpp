@@ -54,8 +54,9 @@ class Findings {
   std::vector<Diagnostic> found_;
 };
 
-// Hours 0..23, minutes and seconds 0..59, told at the first field out of range.
-void check_clock_fields(Findings& f, std::int32_t hours, std::int32_t minutes,
+// Hours 0..23, minutes and seconds 0..59, told at the first field out of range;
+// true when one was told.
+bool check_clock_fields(Findings& f, std::int32_t hours, std::int32_t minutes,
                         std::int32_t seconds, const std::array<FieldOrigin, 3>& fields,
                         const std::string& what) {
   const std::int32_t values[] = {hours, minutes, seconds};
@@ -69,8 +70,9 @@ void check_clock_fields(Findings& f, std::int32_t hours, std::int32_t minutes,
                "the {1} of {2} are {3}, outside 0..{4}: the time {5}:{6}:{7} is read as {8}",
                {tr(f.language(), names[i]), what, number(values[i]), number(highest[i]),
                 number(hours), number(minutes), number(seconds), day_clock_text(taken)}));
-    return;
+    return true;
   }
+  return false;
 }
 
 std::string station_name(const RunStation& station) {
@@ -81,10 +83,10 @@ std::string station_name(const RunStation& station) {
 }
 
 void check_times(Findings& f, const RunEntries& entries, const TrainRun& run) {
-  if (entries.clock) {
-    check_clock_fields(f, entries.clock->hours, entries.clock->minutes, entries.clock->seconds,
-                       entries.clock->fields, tr(f.language(), "the start clock"));
-  }
+  const bool clock_told =
+      entries.clock && check_clock_fields(f, entries.clock->hours, entries.clock->minutes,
+                                          entries.clock->seconds, entries.clock->fields,
+                                          tr(f.language(), "the start clock"));
   std::optional<std::size_t> before;
   for (std::size_t i = 0; i < run.stations.size(); ++i) {
     const RunStation& station = run.stations[i];
@@ -109,12 +111,8 @@ void check_times(Findings& f, const RunEntries& entries, const TrainRun& run) {
     before = i;
   }
   // The start clock is where the simulation begins: the train cannot leave before it.
-  const auto in_range = [](const ClockEntry& clock) {
-    return clock.hours >= 0 && clock.hours <= 23 && clock.minutes >= 0 && clock.minutes <= 59 &&
-           clock.seconds >= 0 && clock.seconds <= 59;
-  };
   // A clock out of range is told once, above.
-  if (entries.clock && run.start_clock && in_range(*entries.clock)) {
+  if (entries.clock && run.start_clock && !clock_told) {
     for (const RunStation& station : run.stations) {
       if (!station.departure) continue;
       const std::int64_t clock = *run.start_clock % kSecondsPerDay;
@@ -280,8 +278,8 @@ void check_line(Findings& f, const RunEntries& entries) {
                {metres(curve.position), metres(curve.value)}));
   }
   for (const PointEntry& gradient : entries.gradients) {
-    // A value that does not fit its field is told as narrowed.
-    if (gradient.value < -100 || gradient.value > 155) continue;
+    // A value that does not fit its byte is told as narrowed.
+    if (stored_gradient_permille(stored_gradient(gradient.value)) != gradient.value) continue;
     if (std::abs(gradient.value) <= kSteepestAdhesionGradient) continue;
     f.warn(WarningKind::steep_gradient, gradient.value_field,
            trf(f.language(),

@@ -73,6 +73,9 @@ const std::vector<Mistake>& mistakes() {
        "  Orvale_Varcona_593-.txt:9:53-54: note: station \"Miralto\" is due at 07:16:00 here\n"},
       {"a start clock out of range", "", "", "orologio, 7 15 0", "orologio, 25 70 70",
        "Orvale_Varcona_593-.txt:5:11-13: warning: the hours of the start clock are 25, outside 0..23: the time 25:70:70 is read as 02:11:10 [clock-field-range]\n"},
+      // Read as 07:16:10, after the first departure; told once, as out of range.
+      {"a start clock out of range after the first departure", "", "", "orologio, 7 15 0", "orologio, 7 15 70",
+       "Orvale_Varcona_593-.txt:5:16-18: warning: the seconds of the start clock are 70, outside 0..59: the time 7:15:70 is read as 07:16:10 [clock-field-range]\n"},
       {"a station's minutes out of range", "", "", "7,16,0, Miralto", "7,75,0, Miralto",
        "Orvale_Varcona_593-.txt:9:55-57: warning: the minutes of the time of station \"Miralto\" are 75, outside 0..59: the time 7:75:0 is read as 08:15:00 [clock-field-range]\n"},
       {"a stretch faster than its speeds", "", "", "0, 0,0,0, Borgo Sereno", "0, 7,17,0, Borgo Sereno",

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,13 @@ TEST(RunModel, SpeedInForceIsTheLeastOfTheLimitAndEveryRestriction) {
     EXPECT_NE(run.speeds[i].kmh, run.speeds[i - 1].kmh);
     EXPECT_EQ(run.speeds[i].from, run.speeds[i - 1].to);
   }
+}
+
+TEST(RunModel, SpeedLimitPointsKeepTheLaterOfTwoAtOneMetreAndCountFromTheLineStart) {
+  RunEntries entries;
+  entries.speed_limits = {point(-300, 90), point(2000, 100), point(2000, 142), point(0, 60)};
+  const std::map<std::int64_t, std::int32_t> expected{{0, 60}, {2000, 140}};  // units of 5 km/h
+  EXPECT_EQ(speed_limit_points(entries), expected);
 }
 
 TEST(RunModel, BeforeTheFirstLimitPointTheTrainCannotRun) {
